@@ -1,0 +1,3 @@
+#!/usr/bin/env bash
+# Placeholder until the mingw dependency build lands.
+exit 0
