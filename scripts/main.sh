@@ -7,4 +7,4 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 cmake --preset native >/dev/null
 cmake --build --preset native -j "$(nproc)"
-./build/native/tools/velmora-render "$@"
+./build/native/tools/render/velmora-render "$@"
