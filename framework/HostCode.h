@@ -1,0 +1,31 @@
+#pragma once
+
+// Hosts that IEffectBase::IdentifyHost recognises. -1 means not yet identified.
+enum HostCode {
+  HostNotIdentified = -1,
+  HostUnknown = 0,
+  HostReaper = 1,
+  HostProTools = 2,
+  HostCubase = 3,
+  HostNuendo = 4,
+  HostCakewalk = 5,
+  HostFruity = 7,
+  HostSamplitude = 8,
+  HostLive = 9,
+  HostMelodyne = 12,
+  HostVstManLib = 13,
+  HostAULab = 14,
+  HostForte = 15,
+  HostChainer = 16,
+  HostAudition = 17,
+  HostOrion = 18,
+  HostSawStudio = 20,
+  HostLogic = 21,
+  HostGarageBand = 22,
+  HostDigital = 23,
+  HostStandalone = 24,
+  HostAudioMulch = 25,
+  HostPresonus = 26,
+  HostVst3PluginTestHost = 27,
+  HostArdour = 28,
+};

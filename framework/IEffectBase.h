@@ -1,0 +1,211 @@
+#pragma once
+
+#include "framework/IBypassDelayLine.h"
+#include "framework/IChannelConfig.h"
+#include "framework/IEditorGraphics.h"
+#include "framework/IHeapString.h"
+#include "framework/IInputChannel.h"
+#include "framework/IOutputChannel.h"
+#include "framework/IParameter.h"
+#include "framework/IPresetSlot.h"
+#include "framework/IStateChunk.h"
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+// The host-independent heart of a plug-in: identity, parameter table, preset slots,
+// audio channels, and the one recursive lock that serialises parameter changes, state
+// transfers and audio blocks. The effect derives from it (through the host binding)
+// and overrides the processing hooks; the binding overrides the host-facing ones.
+// Indexes outside a table make every operation do nothing (or answer null / false).
+class IEffectBase {
+public:
+  static constexpr int kNameSize = 128;  // effect, product and vendor names: at most 127 characters
+
+  // channelText: pairs "inputs-outputs" separated by single spaces, e.g. "1-1" or "2-2 1-4".
+  IEffectBase(int parameterCount, const char* channelText, int presetCount, const char* effectName,
+              const char* productName, const char* vendorName, int32_t versionCode, int32_t uniqueId,
+              int32_t vendorId, int latency, bool acceptsMidi, bool multiOutputLayout, int bindingKind);
+  IEffectBase(const IEffectBase&) = delete;
+  IEffectBase& operator=(const IEffectBase&) = delete;
+
+  // ---- Virtual operations, in table order ----
+  virtual ~IEffectBase();  // destroys the editor first
+  virtual void PrepareToProcess();                                         // default: takes and releases the lock
+  virtual void ParameterChanged(int index);                                // default: takes and releases the lock
+  virtual void ProcessBlock(double** inputs, double** outputs, int frames);  // default: PassThrough
+  virtual void EditorOpened() {}
+  virtual void EditorClosing() {}
+  virtual bool SaveState(IStateChunk& chunk);                              // default: SerializeParams
+  virtual int32_t LoadState(const IStateChunk& chunk, int32_t startPosition);  // default: UnserializeParams
+  virtual void HostIdentified() {}
+  virtual void ShowHostParameterMenu(int /*index*/, int /*x*/, int /*y*/) {}
+  // Under the lock: SetNormalizedValue, PerformParameterEdit (with normalized as given),
+  // ParameterChanged. A bad index or a non-finite value does nothing.
+  virtual void SetParameterFromEditor(int index, double normalized);
+  virtual void BeginParameterEdit(int /*index*/) {}
+  virtual void PerformParameterEdit(int /*index*/, double /*normalized*/) {}
+  virtual void EndParameterEdit(int /*index*/) {}
+  virtual int GetHostCode() const { return hostCode; }
+  virtual int GetBindingKind() const { return bindingKind; }
+  // Takes ownership. Under the lock: every parameter's normalised value to the editor,
+  // then PrepareDrawing. A null editor is ignored; a new editor replaces (destroys) the old.
+  virtual void AttachEditor(IEditorGraphics* graphics);
+  // Stores the latency (negative counts as 0) and resizes and clears the bypass delay line.
+  virtual void SetLatencySamples(int samples);
+  // Every parameter's plain value to the attached editor; takes no lock.
+  virtual void RefreshEditorControls();
+  virtual void PresetsChanged() {}
+  // Scratch buffers become frames zeros (negative counts as 0); unchanged size: nothing.
+  virtual void SetMaxBlockSize(int frames);
+
+  // ---- Identity ----
+  const char* GetEffectName() const { return effectName; }
+  const char* GetProductName() const { return productName; }
+  const char* GetVendorName() const { return vendorName; }
+  int32_t GetUniqueId() const { return uniqueId; }
+  int32_t GetVendorId() const { return vendorId; }
+  int32_t GetVersionCode() const { return versionCode; }
+  int GetHostVersion() const { return hostVersion; }
+  bool AcceptsMidi() const { return acceptsMidi; }
+  bool HasMultiOutputLayout() const { return multiOutputLayout; }
+  void SetHostCode(int code) { hostCode = code; }
+  void SetHostVersion(int version) { hostVersion = version; }
+  // HostCode of a host application name: case-blind substring search in a fixed order; 0 if none.
+  static int IdentifyHost(const char* name);
+
+  // ---- Processing state ----
+  double GetSampleRate() const { return sampleRate; }
+  void SetSampleRate(double rate) { sampleRate = rate; }
+  bool IsBypassed() const { return bypassed.load(std::memory_order_relaxed); }
+  void SetBypassed(bool isBypassed) { bypassed.store(isBypassed, std::memory_order_relaxed); }
+  int GetMaxBlockSize() const { return maxBlockSize; }
+  int GetLatencySamples() const { return latencySamples; }
+  int GetTailSamples() const { return tailSamples; }
+
+  // ---- Lock (recursive); IEffectLock is the scoped guard ----
+  void Lock() const { lock.lock(); }
+  void Unlock() const { lock.unlock(); }
+
+  // ---- Parameters ----
+  IParameter* GetParameter(int index);
+  const IParameter* GetParameter(int index) const;
+  int ParameterCount() const { return static_cast<int>(parameters.size()); }
+  IEditorGraphics* GetEditor() const { return editor.get(); }
+
+  // Distinct non-empty parameter groups; the unit number of a group is its position + 1.
+  // Returns the group's position (appending it if new), or -1 for an empty or null group.
+  int FindOrAddParameterGroup(const char* group);
+  int ParameterGroupCount() const { return static_cast<int>(parameterGroups.size()); }
+  const char* GetParameterGroup(int index) const;  // null outside the list
+
+  // ---- Bus labels ----
+  // A negative index is ignored; an existing label is replaced; otherwise appended at the end.
+  void SetInputBusLabel(int index, const char* label);
+  void SetOutputBusLabel(int index, const char* label);
+  const char* GetInputBusLabel(int index) const;  // null when there is none
+  const char* GetOutputBusLabel(int index) const;
+  int InputBusLabelCount() const { return static_cast<int>(inputBusLabels.size()); }
+  int OutputBusLabelCount() const { return static_cast<int>(outputBusLabels.size()); }
+
+  // ---- State and presets ----
+  // Appends one little-endian double per parameter (plain values), under the lock.
+  bool SerializeParams(IStateChunk& chunk);
+  // Reads a parameter block at startPosition, under the lock; values are clamped, and
+  // ParameterChanged runs for every parameter. Returns the position after the block, or
+  // -1 when the chunk ran short (the parameter where it ran out gets 0.0 clamped) or
+  // startPosition is negative.
+  int32_t UnserializeParams(const IStateChunk& chunk, int32_t startPosition);
+  // Defines the first undefined slot. One value per parameter follows the name, in index
+  // order: an int for KindBool, KindInt and KindEnum parameters, a double for every other
+  // kind (pass 1.0, not 1). Values are stored unclamped. No free slot: nothing happens.
+  void DefinePreset(const char* name, ...);
+  // The same with the values (count of them; missing ones are 0.0) as an array of doubles.
+  void DefinePresetValues(const char* name, const double* values, int count);
+  // Recalls a defined slot or captures the current state into an undefined one ("user preset N").
+  bool LoadPreset(int index);
+  int PresetCount() const { return static_cast<int>(presets.size()); }
+  int GetCurrentPreset() const { return currentPreset.load(std::memory_order_relaxed); }
+  const char* GetPresetName(int index) const;  // "" outside the slots
+  bool IsPresetDefined(int index) const;
+  IPresetSlot* GetPreset(int index);
+
+  // ---- Channels ----
+  int ChannelConfigCount() const { return static_cast<int>(channelConfigs.size()); }
+  const IChannelConfig* GetChannelConfig(int index) const;
+  // True when a configuration matches; a negative argument matches any count.
+  bool LegalIO(int inputs, int outputs) const;
+  int NumInputChannels() const { return static_cast<int>(inputChannels.size()); }
+  int NumOutputChannels() const { return static_cast<int>(outputChannels.size()); }
+  IInputChannel* GetInputChannel(int index);
+  IOutputChannel* GetOutputChannel(int index);
+  // The pointer arrays ProcessBlock receives (one entry per channel).
+  double** GetInputs() { return inputs.data(); }
+  double** GetOutputs() { return outputs.data(); }
+
+  // Channel ranges are cut to the channels that exist. Attach gives the k-th connected
+  // channel of the range arrays[k] + startFrame, so a long host block can be handed over
+  // in pieces of at most GetMaxBlockSize() frames. Nothing here allocates.
+  void ConnectInputChannels(int first, int count, bool connected);
+  void ConnectOutputChannels(int first, int count, bool connected);
+  void AttachInputs(int first, int count, double** arrays, int startFrame = 0);
+  // Converts `frames` samples (at most GetMaxBlockSize()) into the scratch buffers.
+  void AttachInputs(int first, int count, float** arrays, int frames, int startFrame = 0);
+  void AttachOutputs(int first, int count, double** arrays, int startFrame = 0);
+  void AttachOutputs(int first, int count, float** arrays, int startFrame = 0);
+
+  // Copies input i to output i for the channels both sides have; zeros every other output.
+  void PassThrough(double** inputs, double** outputs, int frames);
+  // Bypass for any host: the delay line when a latency is set and the line exists,
+  // otherwise PassThrough (never the effect's ProcessBlock).
+  void BypassBlock(double** inputs, double** outputs, int frames);
+  // Single-precision hosts: ProcessBlock (or BypassBlock) on the pointer arrays, then the
+  // connected outputs converted into their single destinations. frames is limited to
+  // [0, GetMaxBlockSize()].
+  void ProcessSingleBlock(int frames);
+  void BypassSingleBlock(int frames);
+
+  // Creates the bypass delay line (once, when there are input channels), sized to the latency.
+  void CreateBypassDelayLine();
+  IBypassDelayLine* GetBypassDelayLine() const { return bypassDelayLine.get(); }
+
+private:
+  void ParseChannelText(const char* channelText);
+  void ConvertOutputsToSingle(int frames);
+  int ClampFrames(int frames) const;
+
+  std::vector<IChannelConfig> channelConfigs;
+  mutable std::recursive_mutex lock;
+  char effectName[kNameSize] = {};
+  char productName[kNameSize] = {};
+  char vendorName[kNameSize] = {};
+  int32_t uniqueId;
+  int32_t vendorId;
+  int32_t versionCode;
+  int32_t bindingKind;
+  int32_t hostCode = -1;
+  int32_t hostVersion = 0;
+  bool multiOutputLayout;
+  bool acceptsMidi;
+  std::atomic<bool> bypassed{false};
+  std::atomic<int32_t> currentPreset{0};
+  double sampleRate = 44100.0;
+  int32_t maxBlockSize = 0;
+  int32_t latencySamples;
+  int32_t tailSamples = 0;
+  std::unique_ptr<IBypassDelayLine> bypassDelayLine;
+  std::vector<std::string> parameterGroups;
+  std::unique_ptr<IEditorGraphics> editor;
+  std::vector<std::unique_ptr<IParameter>> parameters;
+  std::vector<std::unique_ptr<IPresetSlot>> presets;
+  std::vector<double*> inputs;
+  std::vector<double*> outputs;
+  std::vector<std::unique_ptr<IInputChannel>> inputChannels;
+  std::vector<std::unique_ptr<IOutputChannel>> outputChannels;
+  std::vector<IHeapString> inputBusLabels;
+  std::vector<IHeapString> outputBusLabels;
+};

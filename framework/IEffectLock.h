@@ -1,0 +1,15 @@
+#pragma once
+
+#include "framework/IEffectBase.h"
+
+// Holds the plug-in's recursive lock for a scope; released on every exit, exceptions included.
+class IEffectLock {
+public:
+  explicit IEffectLock(const IEffectBase& effect) : effect(effect) { effect.Lock(); }
+  ~IEffectLock() { effect.Unlock(); }
+  IEffectLock(const IEffectLock&) = delete;
+  IEffectLock& operator=(const IEffectLock&) = delete;
+
+private:
+  const IEffectBase& effect;
+};
