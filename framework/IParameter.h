@@ -47,6 +47,7 @@ public:
   void SetNormalizedValue(double n);
   double GetNormalizedValue() const;
   // ((clamp(v) - minimum) / (maximum - minimum))^(1/e); the parameter is not changed.
+  // A NaN (input, or an empty range) gives 0.0.
   double NormalizeValue(double v) const;
   // minimum + (maximum - minimum) * n^e, neither rounded nor clamped.
   double DenormalizeValue(double n) const;

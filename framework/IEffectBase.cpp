@@ -1,0 +1,157 @@
+#include "framework/IEffectBase.h"
+
+#include "framework/HostCode.h"
+#include "framework/IEffectLock.h"
+#include "framework/TextField.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstring>
+
+IEffectBase::IEffectBase(int parameterCount, const char* channelText, int presetCount, const char* effectNameText,
+                         const char* productNameText, const char* vendorNameText, int32_t version, int32_t uniqueCode,
+                         int32_t vendorCode, int latency, bool midi, bool multiOutput, int binding)
+    : uniqueId(uniqueCode),
+      vendorId(vendorCode),
+      versionCode(version),
+      bindingKind(binding),
+      multiOutputLayout(multiOutput),
+      acceptsMidi(midi),
+      latencySamples(latency < 0 ? 0 : latency) {
+  for (int i = 0; i < parameterCount; ++i) parameters.push_back(std::make_unique<IParameter>());
+  const int32_t blockSize = parameterCount > 0 ? 8 * parameterCount : 0;
+  for (int i = 0; i < presetCount; ++i) {
+    presets.push_back(std::make_unique<IPresetSlot>());
+    // Capturing into a slot may happen on the audio thread: make room now.
+    presets.back()->Data().Reserve(blockSize);
+  }
+  CopyTextField(effectName, sizeof effectName, effectNameText);
+  CopyTextField(productName, sizeof productName, productNameText);
+  CopyTextField(vendorName, sizeof vendorName, vendorNameText);
+  ParseChannelText(channelText);
+}
+
+IEffectBase::~IEffectBase() {
+  // The editor's controls refer to the parameters: it goes first.
+  editor.reset();
+}
+
+void IEffectBase::PrepareToProcess() { IEffectLock guard(*this); }
+
+void IEffectBase::ParameterChanged(int /*index*/) { IEffectLock guard(*this); }
+
+void IEffectBase::ProcessBlock(double** in, double** out, int frames) { PassThrough(in, out, frames); }
+
+bool IEffectBase::SaveState(IStateChunk& chunk) { return SerializeParams(chunk); }
+
+int32_t IEffectBase::LoadState(const IStateChunk& chunk, int32_t startPosition) {
+  return UnserializeParams(chunk, startPosition);
+}
+
+void IEffectBase::SetParameterFromEditor(int index, double normalized) {
+  IParameter* parameter = GetParameter(index);
+  if (!parameter || !std::isfinite(normalized)) return;
+  IEffectLock guard(*this);
+  parameter->SetNormalizedValue(normalized);
+  PerformParameterEdit(index, normalized);
+  ParameterChanged(index);
+}
+
+void IEffectBase::AttachEditor(IEditorGraphics* graphics) {
+  if (!graphics) return;
+  IEffectLock guard(*this);
+  for (int i = 0; i < ParameterCount(); ++i) {
+    graphics->UpdateControlsFromParam(i, parameters[static_cast<size_t>(i)]->GetNormalizedValue(), true);
+  }
+  graphics->PrepareDrawing();
+  if (graphics != editor.get()) editor.reset(graphics);
+}
+
+void IEffectBase::RefreshEditorControls() {
+  if (!editor) return;
+  for (int i = 0; i < ParameterCount(); ++i) {
+    editor->UpdateControlsFromParam(i, parameters[static_cast<size_t>(i)]->GetValue(), false);
+  }
+}
+
+IParameter* IEffectBase::GetParameter(int index) {
+  if (index < 0 || index >= ParameterCount()) return nullptr;
+  return parameters[static_cast<size_t>(index)].get();
+}
+
+const IParameter* IEffectBase::GetParameter(int index) const {
+  if (index < 0 || index >= ParameterCount()) return nullptr;
+  return parameters[static_cast<size_t>(index)].get();
+}
+
+int IEffectBase::FindOrAddParameterGroup(const char* group) {
+  if (!group || group[0] == '\0') return -1;
+  for (size_t i = 0; i < parameterGroups.size(); ++i) {
+    if (parameterGroups[i] == group) return static_cast<int>(i);
+  }
+  parameterGroups.emplace_back(group);
+  return static_cast<int>(parameterGroups.size()) - 1;
+}
+
+const char* IEffectBase::GetParameterGroup(int index) const {
+  if (index < 0 || index >= ParameterGroupCount()) return nullptr;
+  return parameterGroups[static_cast<size_t>(index)].c_str();
+}
+
+namespace {
+
+void SetLabel(std::vector<IHeapString>& labels, int index, const char* label) {
+  if (index < 0) return;
+  if (static_cast<size_t>(index) < labels.size()) {
+    labels[static_cast<size_t>(index)].Set(label);
+  } else {
+    labels.emplace_back(label);
+  }
+}
+
+const char* GetLabel(const std::vector<IHeapString>& labels, int index) {
+  if (index < 0 || static_cast<size_t>(index) >= labels.size()) return nullptr;
+  return labels[static_cast<size_t>(index)].Get();
+}
+
+struct HostName {
+  const char* text;
+  int code;
+};
+
+// Searched in this order; the first one found anywhere in the name decides.
+constexpr HostName kHostNames[] = {
+    {"cubase", HostCubase},       {"reaper", HostReaper},
+    {"nuendo", HostNuendo},       {"cakewalk", HostCakewalk},
+    {"samplitude", HostSamplitude}, {"fruity", HostFruity},
+    {"live", HostLive},           {"melodyne", HostMelodyne},
+    {"vstmanlib", HostVstManLib}, {"aulab", HostAULab},
+    {"garageband", HostGarageBand}, {"forte", HostForte},
+    {"chainer", HostChainer},     {"audition", HostAudition},
+    {"orion", HostOrion},         {"sawstudio", HostSawStudio},
+    {"logic", HostLogic},         {"digital", HostDigital},
+    {"audiomulch", HostAudioMulch}, {"presonus", HostPresonus},
+    {"vst3plugintesthost", HostVst3PluginTestHost}, {"protools", HostProTools},
+    {"ardour", HostArdour},       {"standalone", HostStandalone},
+};
+
+}  // namespace
+
+void IEffectBase::SetInputBusLabel(int index, const char* label) { SetLabel(inputBusLabels, index, label); }
+void IEffectBase::SetOutputBusLabel(int index, const char* label) { SetLabel(outputBusLabels, index, label); }
+const char* IEffectBase::GetInputBusLabel(int index) const { return GetLabel(inputBusLabels, index); }
+const char* IEffectBase::GetOutputBusLabel(int index) const { return GetLabel(outputBusLabels, index); }
+
+int IEffectBase::IdentifyHost(const char* name) {
+  if (!name) return HostUnknown;
+  char lowered[256];
+  size_t n = 0;
+  for (; n + 1 < sizeof lowered && name[n] != '\0'; ++n) {
+    lowered[n] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[n])));
+  }
+  lowered[n] = '\0';
+  for (const HostName& host : kHostNames) {
+    if (std::strstr(lowered, host.text)) return host.code;
+  }
+  return HostUnknown;
+}

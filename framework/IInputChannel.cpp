@@ -1,0 +1,48 @@
+#include "framework/IInputChannel.h"
+
+#include <algorithm>
+#include <exception>
+
+IInputChannel::IInputChannel(double** channelSlot) : slot(channelSlot) {}
+
+void IInputChannel::PresentZeros() {
+  std::fill(scratch.begin(), scratch.end(), 0.0);
+  *slot = scratch.data();
+}
+
+void IInputChannel::SetConnected(bool isConnected) {
+  // The scratch buffer may still hold converted samples of the last attached block.
+  if (!isConnected && (connected || *slot != scratch.data())) PresentZeros();
+  connected = isConnected;
+}
+
+void IInputChannel::Attach(double* array) {
+  if (array) {
+    *slot = array;
+  } else {
+    PresentZeros();
+  }
+}
+
+void IInputChannel::AttachSingle(const float* array, int frames) {
+  if (!array) {
+    PresentZeros();
+    return;
+  }
+  const int n = std::max(0, std::min(frames, ScratchSize()));
+  for (int i = 0; i < n; ++i) scratch[static_cast<size_t>(i)] = static_cast<double>(array[i]);
+  *slot = scratch.data();
+}
+
+bool IInputChannel::Resize(int frames) {
+  const bool followScratch = *slot == nullptr || *slot == scratch.data();
+  bool ok = true;
+  try {
+    scratch.assign(static_cast<size_t>(std::max(0, frames)), 0.0);
+  } catch (const std::exception&) {
+    std::vector<double>().swap(scratch);
+    ok = false;
+  }
+  if (followScratch) *slot = scratch.data();
+  return ok;
+}

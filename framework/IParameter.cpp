@@ -1,0 +1,170 @@
+#include "framework/IParameter.h"
+
+#include "framework/TextField.h"
+
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+
+namespace {
+
+// Truncation toward zero into the 32-bit range without undefined conversions.
+int TruncateToInt32(double x) {
+  if (std::isnan(x)) return 0;
+  if (x <= static_cast<double>(INT_MIN)) return INT_MIN;
+  if (x >= static_cast<double>(INT_MAX)) return INT_MAX;
+  return static_cast<int>(x);
+}
+
+}  // namespace
+
+void IParameter::DefineDouble(const char* newName, double defaultV, double minimumV, double maximumV, double stepV,
+                              const char* newUnitLabel, const char* newGroup, double exponent) {
+  if (kind == KindNone) kind = KindDouble;
+  CopyTextField(name, sizeof name, newName);
+  CopyTextField(unitLabel, sizeof unitLabel, newUnitLabel);
+  CopyTextField(group, sizeof group, newGroup);
+  minimum = minimumV;
+  value.store(defaultV, std::memory_order_relaxed);
+  defaultValue = defaultV;
+  step = stepV;
+  maximum = (minimumV + stepV > maximumV) ? minimumV + stepV : maximumV;
+
+  // Decimals needed to show one step; the loop stops after the increment that reaches 6
+  // (also for steps that never become whole, such as 0.1 in binary or NaN).
+  displayPrecision = 0;
+  double s = stepV;
+  while (s != std::floor(s)) {
+    ++displayPrecision;
+    s *= 10.0;
+    if (displayPrecision >= 6) break;
+  }
+  if (exponent != 0.0) curveExponent = exponent;
+}
+
+void IParameter::DefineIntegral(ParameterKind newKind, const char* newName, double defaultV, double minimumV,
+                                double maximumV, const char* newUnitLabel, const char* newGroup) {
+  if (kind == KindNone) kind = newKind;
+  CopyTextField(name, sizeof name, newName);
+  CopyTextField(unitLabel, sizeof unitLabel, newUnitLabel);
+  CopyTextField(group, sizeof group, newGroup);
+  minimum = minimumV;
+  value.store(defaultV, std::memory_order_relaxed);
+  defaultValue = defaultV;
+  step = 1.0;
+  maximum = (minimumV + 1.0 > maximumV) ? minimumV + 1.0 : maximumV;
+  displayPrecision = 0;
+  curveExponent = 1.0;
+}
+
+void IParameter::DefineBool(const char* newName, bool defaultV, const char* newGroup) {
+  DefineIntegral(KindBool, newName, defaultV ? 1.0 : 0.0, 0.0, 1.0, "", newGroup);
+}
+
+void IParameter::DefineInt(const char* newName, int defaultV, int minimumV, int maximumV, const char* newUnitLabel,
+                           const char* newGroup) {
+  DefineIntegral(KindInt, newName, defaultV, minimumV, maximumV, newUnitLabel, newGroup);
+}
+
+void IParameter::DefineEnum(const char* newName, int defaultV, int valueCount, const char* newGroup) {
+  DefineIntegral(KindEnum, newName, defaultV, 0.0, static_cast<double>(valueCount) - 1.0, "", newGroup);
+}
+
+bool IParameter::AddValueText(int textValue, const char* text) {
+  IValueText entry;
+  entry.value = textValue;
+  CopyTextField(entry.text, sizeof entry.text, text);
+  try {
+    valueTexts.push_back(entry);
+  } catch (const std::exception&) {
+    return false;
+  }
+  return true;
+}
+
+void IParameter::SetCurveExponent(double e) { curveExponent = e; }
+void IParameter::SetNegateDisplay(bool negate) { negateDisplay = negate; }
+void IParameter::SetAutomatable(bool isAutomatable) { automatable = isAutomatable; }
+
+void IParameter::SetValue(double v) {
+  if (std::isnan(v)) return;
+  if (v < minimum) v = minimum;
+  if (v > maximum) v = maximum;
+  value.store(v, std::memory_order_relaxed);
+}
+
+double IParameter::GetValue() const { return value.load(std::memory_order_relaxed); }
+
+void IParameter::SetNormalizedValue(double n) {
+  if (!std::isfinite(n)) return;
+  double v = DenormalizeValue(n);
+  if (kind != KindDouble) v = std::floor(v / step + 0.5) * step;
+  // "Not below the maximum" also catches a NaN that a fractional exponent makes of a negative n.
+  if (!(v < maximum)) v = maximum;
+  value.store(v, std::memory_order_relaxed);
+}
+
+double IParameter::GetNormalizedValue() const { return NormalizeValue(GetValue()); }
+
+double IParameter::NormalizeValue(double v) const {
+  if (v < minimum) v = minimum;
+  if (v > maximum) v = maximum;
+  const double n = std::pow((v - minimum) / (maximum - minimum), 1.0 / curveExponent);
+  return std::isnan(n) ? 0.0 : n;
+}
+
+double IParameter::DenormalizeValue(double n) const {
+  return minimum + (maximum - minimum) * std::pow(n, curveExponent);
+}
+
+const IValueText* IParameter::FindValueText(double x) const {
+  const int k = TruncateToInt32(x);
+  for (const IValueText& entry : valueTexts) {
+    if (entry.value == k) return &entry;
+  }
+  return nullptr;
+}
+
+void IParameter::FormatValue(double x, bool isNormalized, char* out, size_t outSize, bool useValueTexts) const {
+  if (!out || outSize == 0) return;
+  if (isNormalized) x = DenormalizeValue(x);
+  if (useValueTexts) {
+    const IValueText* entry = FindValueText(x);
+    if (entry && entry->text[0] != '\0') {
+      CopyTextField(out, outSize, entry->text);
+      return;
+    }
+  }
+  if (negateDisplay) x = -x;
+  if (displayPrecision == 0) {
+    std::snprintf(out, outSize, "%d", TruncateToInt32(x));
+  } else {
+    std::snprintf(out, outSize, "%.*f", static_cast<int>(displayPrecision), x);
+  }
+}
+
+const char* IParameter::GetDisplayLabel() const {
+  const IValueText* entry = FindValueText(GetValue());
+  if (entry && entry->text[0] != '\0') return "";
+  return unitLabel;
+}
+
+bool IParameter::LookUpValueText(const char* text, int* outValue) const {
+  if (!text) return false;
+  for (const IValueText& entry : valueTexts) {
+    if (std::strcmp(entry.text, text) == 0) {
+      if (outValue) *outValue = entry.value;
+      return true;
+    }
+  }
+  return false;
+}
+
+const char* IParameter::GetValueText(int textValue) const {
+  for (const IValueText& entry : valueTexts) {
+    if (entry.value == textValue) return entry.text;
+  }
+  return "";
+}
