@@ -90,6 +90,7 @@ public:
   // ---- Lock (recursive); IEffectLock is the scoped guard ----
   void Lock() const { lock.lock(); }
   void Unlock() const { lock.unlock(); }
+  bool TryLock() const { return lock.try_lock(); }
 
   // ---- Parameters ----
   IParameter* GetParameter(int index);
