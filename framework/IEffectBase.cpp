@@ -5,6 +5,7 @@
 #include "framework/TextField.h"
 
 #include <cctype>
+#include <cstdint>
 #include <cmath>
 #include <cstring>
 
@@ -19,7 +20,7 @@ IEffectBase::IEffectBase(int parameterCount, const char* channelText, int preset
       acceptsMidi(midi),
       latencySamples(latency < 0 ? 0 : latency) {
   for (int i = 0; i < parameterCount; ++i) parameters.push_back(std::make_unique<IParameter>());
-  const int32_t blockSize = parameterCount > 0 ? 8 * parameterCount : 0;
+  const int32_t blockSize = parameterCount > 0 && parameterCount < INT32_MAX / 8 ? 8 * parameterCount : 0;
   for (int i = 0; i < presetCount; ++i) {
     presets.push_back(std::make_unique<IPresetSlot>());
     // Capturing into a slot may happen on the audio thread: make room now.

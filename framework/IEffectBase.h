@@ -150,7 +150,9 @@ public:
 
   // Channel ranges are cut to the channels that exist. Attach gives the k-th connected
   // channel of the range arrays[k] + startFrame, so a long host block can be handed over
-  // in pieces of at most GetMaxBlockSize() frames. Nothing here allocates.
+  // in pieces of at most GetMaxBlockSize() frames: unconnected channels and single-precision
+  // channels are scratch buffers of that length, also when a double-precision host's block
+  // goes straight to ProcessBlock(GetInputs(), GetOutputs(), frames). Nothing here allocates.
   void ConnectInputChannels(int first, int count, bool connected);
   void ConnectOutputChannels(int first, int count, bool connected);
   void AttachInputs(int first, int count, double** arrays, int startFrame = 0);

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <exception>
 
+static_assert(std::atomic<double>::is_always_lock_free, "parameter values are shared without a lock");
+
 namespace {
 
 // Truncation toward zero into the 32-bit range without undefined conversions.
