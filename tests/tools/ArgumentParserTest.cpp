@@ -23,10 +23,11 @@ std::string Summary(const RenderOptions& o) {
 }
 
 TEST(ArgumentParser, AcceptsEveryFormOfOption) {
-  const struct {
+  struct Row {
     Args args;
     std::string expected;
-  } rows[] = {
+  };
+  const std::vector<Row> rows = {
       {{}, "rate=0 block=512 bits=32 out=out"},
       {{"in.wav", "out.wav"}, "rate=0 block=512 bits=32 out=out in=in.wav to=out.wav"},
       {{"--preset", "All pass", "--block", "64", "--precision", "64"}, "preset=All pass rate=0 block=64 bits=64 out=out"},
@@ -56,10 +57,11 @@ TEST(ArgumentParser, AcceptsEveryFormOfOption) {
 }
 
 TEST(ArgumentParser, RefusesMalformedLinesWithAUsageError) {
-  const struct {
+  struct Row {
     Args args;
     std::string message;
-  } rows[] = {
+  };
+  const std::vector<Row> rows = {
       {{"--bogus"}, "unknown option \"--bogus\""},
       {{"-x"}, "unknown option \"-x\""},
       {{"--rate"}, "option \"--rate\" needs a value"},

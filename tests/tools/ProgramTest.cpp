@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 namespace VelmoraRender {
 namespace {
@@ -55,11 +56,12 @@ protected:
 };
 
 TEST_F(ProgramTest, FailsWithOneLineAndNoOutput) {
-  const struct {
+  struct Row {
     std::vector<std::string> args;
     int exitCode;
     std::string message;
-  } rows[] = {
+  };
+  const std::vector<Row> rows = {
       {{"missing.wav", "out.wav"}, 1, "cannot read \"missing.wav\": No such file or directory"},
       {{"stereo.wav", "out.wav"}, 1, "\"stereo.wav\" has 2 channels; only mono files are rendered"},
       {{"in.wav", "nodir/out.wav"}, 1, "cannot create \"nodir/out.wav\": No such file or directory"},

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace VelmoraRender {
 namespace {
 
@@ -51,22 +53,23 @@ TEST(SettingsResolver, MapsParametersToIndicesAndChecksTheirRanges) {
   EXPECT_EQ(ramps[1].to, 2.0);
 
   const struct {
-    ParameterArgument arg;
-    std::string message;
+    const char* name;
+    double from, to;
+    const char* message;
   } rows[] = {
-      {{"Gian", 1.0, 1.0}, "unknown parameter \"Gian\""},
-      {{"gain", 1.0, 1.0}, "unknown parameter \"gain\""},
-      {{"Gain", 2.5, 2.5}, "value 2.5 of parameter \"Gain\" is out of range (-2 to 2)"},
-      {{"Gain", -2.0000001, 0.0}, "value -2.0000001 of parameter \"Gain\" is out of range (-2 to 2)"},
-      {{"Dry", 0.0, 1.5}, "value 1.5 of parameter \"Dry\" is out of range (0 to 1)"},
+      {"Gian", 1.0, 1.0, "unknown parameter \"Gian\""},
+      {"gain", 1.0, 1.0, "unknown parameter \"gain\""},
+      {"Gain", 2.5, 2.5, "value 2.5 of parameter \"Gain\" is out of range (-2 to 2)"},
+      {"Gain", -2.0000001, 0.0, "value -2.0000001 of parameter \"Gain\" is out of range (-2 to 2)"},
+      {"Dry", 0.0, 1.5, "value 1.5 of parameter \"Dry\" is out of range (0 to 1)"},
   };
   for (const auto& row : rows) {
     try {
-      ResolveParameters(engine, {row.arg});
+      ResolveParameters(engine, {ParameterArgument{row.name, row.from, row.to}});
       ADD_FAILURE() << row.message << ": accepted";
     } catch (const RenderError& e) {
       EXPECT_EQ(e.kind(), RenderError::Usage);
-      EXPECT_EQ(std::string(e.what()), row.message);
+      EXPECT_STREQ(e.what(), row.message);
     }
   }
 }
