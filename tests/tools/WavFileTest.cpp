@@ -65,6 +65,11 @@ TEST(WavFile, RoundTripsFloatSamplesAtBothWidths) {
   WriteFloatWav(path, {}, 8000, 32);
   EXPECT_TRUE(ReadMonoAudio(path).samples.empty());
   EXPECT_EQ(dir.Entries(), std::vector<std::string>{"x.wav"});  // no temporary file left
+
+  // A name at the file system's length limit still gets a temporary partner.
+  const std::string longest = std::string(251, 'n') + ".wav";
+  WriteFloatWav(dir.File(longest), samples, 44100, 64);
+  EXPECT_EQ(ReadMonoAudio(dir.File(longest)).samples, samples);
 }
 
 TEST(WavFile, ReadsIntegerFilesScaled) {

@@ -22,8 +22,8 @@ AtomicOutputFile::AtomicOutputFile(const std::string& target) : target_(target) 
   static unsigned counter = 0;
   // O_EXCL makes the name ours alone; the mode goes through the umask like any new file's.
   for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
-    temporary_ = folder + "/." + path.filename().string() + ".tmp-" + std::to_string(getpid()) + "-" +
-                 std::to_string(counter++);
+    // A short name of its own, so a target name near the length limit still gets a partner.
+    temporary_ = folder + "/.velmora-render-" + std::to_string(getpid()) + "-" + std::to_string(counter++) + ".tmp";
     fd_ = open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd_ < 0 && errno != EEXIST) break;
   }
