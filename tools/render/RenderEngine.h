@@ -1,0 +1,27 @@
+#pragma once
+#include <string>
+
+namespace VelmoraRender {
+
+// What the render program drives: one mono effect, processed block by block as a host would.
+// Parameters are identified by index and carry plain values in their own units.
+class RenderEngine {
+public:
+  virtual ~RenderEngine() = default;
+  // Sets the rate, the largest block and the sample width (false: round samples through float as a
+  // 32-bit host does), and clears the audio state, so every render starts from silence.
+  // False: the engine cannot run so.
+  virtual bool Prepare(double sampleRate, int maxBlockSize, bool doublePrecision) = 0;
+  virtual int PresetCount() const = 0;
+  virtual std::string PresetName(int index) const = 0;
+  virtual bool LoadPreset(int index) = 0;
+  virtual int ParameterCount() const = 0;
+  virtual std::string ParameterName(int index) const = 0;
+  virtual double ParameterMinimum(int index) const = 0;
+  virtual double ParameterMaximum(int index) const = 0;
+  virtual bool SetParameter(int index, double plainValue) = 0;  // applied before the next block
+  // One mono block of at most the prepared block size; in and out do not overlap.
+  virtual void Process(const double* in, double* out, int frames) = 0;
+};
+
+}  // namespace VelmoraRender
