@@ -36,6 +36,11 @@ void BaseFilter::Setup()
 {
 }
 
+BaseFilter::OutputBlock BaseFilter::GetOutputBlock(std::int32_t) const
+{
+  return OutputBlock{GetSampleType(), nullptr};
+}
+
 void BaseFilter::ConnectInput(std::int32_t inputPort, BaseFilter* filter, std::int32_t outputPort)
 {
   if (filter == nullptr || outputPort < 0 || outputPort >= filter->GetOutputPortCount())
@@ -53,15 +58,6 @@ void BaseFilter::ConnectInput(std::int32_t inputPort, BaseFilter* filter, std::i
     throw std::runtime_error(
         "Input sample rate from this filter must be equal to the output sample rate of the connected filter");
   }
-}
-
-BaseFilter::Connection BaseFilter::GetConnection(std::int32_t inputPort) const
-{
-  if (inputPort < 0 || inputPort >= inputPortCount)
-  {
-    return Connection{};
-  }
-  return connections[static_cast<std::size_t>(inputPort)];
 }
 
 void BaseFilter::SetInputSamplingRate(std::int32_t rate)
@@ -124,7 +120,8 @@ void BaseFilter::ProcessIfPending(std::int64_t size)
     return;
   }
   // Multiply first, then truncate toward zero: a 48000 -> 96000 filter asked for 101 asks for 50.
-  const std::int64_t inputSize = size * inputSamplingRate / outputSamplingRate;
+  const std::int64_t inputSize =
+      inputSamplingRate == outputSamplingRate ? size : size * inputSamplingRate / outputSamplingRate;
   for (std::int32_t port = 0; port < inputPortCount; ++port)
   {
     BaseFilter* upstream = connections[static_cast<std::size_t>(port)].filter;

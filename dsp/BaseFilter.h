@@ -20,6 +20,13 @@ public:
     BaseFilter* filter = nullptr;
   };
 
+  // An output block seen without its type: the type its samples are stored as and element 0.
+  struct OutputBlock
+  {
+    SampleType storedAs;
+    const void* samples;
+  };
+
   BaseFilter(std::int32_t inputPortCount, std::int32_t outputPortCount);
   virtual ~BaseFilter();
   BaseFilter(const BaseFilter&) = delete;
@@ -35,11 +42,18 @@ public:
   virtual void PrepareInputs(std::int64_t size) = 0;
   virtual void PrepareOutputs(std::int64_t size) = 0;
   virtual void Setup();
+  // The current block of an output port, for readers that only know this filter as a BaseFilter.
+  // Here: no samples.
+  virtual OutputBlock GetOutputBlock(std::int32_t port) const;
 
   // Throws std::runtime_error for a port outside either filter (a null upstream has no ports) and,
   // after connecting, when the upstream's output rate differs from this filter's input rate.
   void ConnectInput(std::int32_t inputPort, BaseFilter* filter, std::int32_t outputPort);
-  Connection GetConnection(std::int32_t inputPort) const;
+  Connection GetConnection(std::int32_t inputPort) const
+  {
+    return inputPort >= 0 && inputPort < inputPortCount ? connections[static_cast<std::size_t>(inputPort)]
+                                                        : Connection{};
+  }
 
   void SetInputSamplingRate(std::int32_t rate);
   void SetOutputSamplingRate(std::int32_t rate);

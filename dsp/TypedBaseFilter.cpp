@@ -10,18 +10,12 @@ namespace Quorl
 {
 namespace
 {
-template <typename Sequence>
-bool HasPort(const Sequence& sequence, std::int32_t port)
-{
-  return port >= 0 && static_cast<std::size_t>(port) < sequence.size();
-}
-
-// The upstream's output block as samples of type S, or null when it is not such a filter.
+// The upstream's output block as samples of type S, or null when it does not store that type.
 template <typename S>
 const S* OutputOf(const BaseFilter& upstream, std::int32_t port)
 {
-  const auto* typed = dynamic_cast<const TypedBaseFilter<S>*>(&upstream);
-  return typed != nullptr ? typed->GetOutputView(port) : nullptr;
+  const BaseFilter::OutputBlock block = upstream.GetOutputBlock(port);
+  return block.storedAs == SampleTypeOf<S>::value ? static_cast<const S*>(block.samples) : nullptr;
 }
 } // namespace
 
@@ -109,10 +103,11 @@ void TypedBaseFilter<T>::PrepareInputs(std::int64_t size)
     const BaseFilter& upstream = *connection.filter;
     if (GetInputDelay() <= upstream.GetOutputDelay() && upstream.GetSampleType() == SampleTypeOf<T>::value)
     {
-      if (const auto* typed = dynamic_cast<const TypedBaseFilter<T>*>(&upstream))
+      const OutputBlock block = upstream.GetOutputBlock(connection.outputPort);
+      if (block.storedAs == SampleTypeOf<T>::value)
       {
         // The upstream's block and its history serve as this port's input.
-        inputViews[index] = typed->GetOutputView(connection.outputPort);
+        inputViews[index] = static_cast<const T*>(block.samples);
         continue;
       }
     }
@@ -192,33 +187,21 @@ T* TypedBaseFilter<T>::Ready(Storage& storage, std::int64_t delay, std::int64_t 
 }
 
 template <typename T>
-const T* TypedBaseFilter<T>::GetInputView(std::int32_t port) const
+BaseFilter::OutputBlock TypedBaseFilter<T>::GetOutputBlock(std::int32_t port) const
 {
-  return HasPort(inputViews, port) ? inputViews[static_cast<std::size_t>(port)] : nullptr;
-}
-
-template <typename T>
-const T* TypedBaseFilter<T>::GetOutputView(std::int32_t port) const
-{
-  return HasPort(outputViews, port) ? outputViews[static_cast<std::size_t>(port)] : nullptr;
-}
-
-template <typename T>
-T* TypedBaseFilter<T>::GetOutputView(std::int32_t port)
-{
-  return HasPort(outputViews, port) ? outputViews[static_cast<std::size_t>(port)] : nullptr;
+  return OutputBlock{SampleTypeOf<T>::value, GetOutputView(port)};
 }
 
 template <typename T>
 std::int64_t TypedBaseFilter<T>::GetInputLength(std::int32_t port) const
 {
-  return HasPort(inputStorage, port) ? inputStorage[static_cast<std::size_t>(port)].length : 0;
+  return Has(inputStorage, port) ? inputStorage[static_cast<std::size_t>(port)].length : 0;
 }
 
 template <typename T>
 std::int64_t TypedBaseFilter<T>::GetOutputLength(std::int32_t port) const
 {
-  return HasPort(outputStorage, port) ? outputStorage[static_cast<std::size_t>(port)].length : 0;
+  return Has(outputStorage, port) ? outputStorage[static_cast<std::size_t>(port)].length : 0;
 }
 
 template class TypedBaseFilter<std::int16_t>;

@@ -29,12 +29,14 @@ public:
   void ComputeBlock(std::int64_t size) override;
   void PrepareInputs(std::int64_t size) override;
   void PrepareOutputs(std::int64_t size) override;
+  // Always the storage's true type, whatever GetSampleType() reports.
+  OutputBlock GetOutputBlock(std::int32_t port) const final;
 
   // Element 0 of the port's current block (history lies at negative indices); null before the
   // port's first block and for a port that does not exist.
-  const T* GetInputView(std::int32_t port) const;
-  const T* GetOutputView(std::int32_t port) const;
-  T* GetOutputView(std::int32_t port);
+  const T* GetInputView(std::int32_t port) const { return Has(inputViews, port) ? inputViews[port] : nullptr; }
+  const T* GetOutputView(std::int32_t port) const { return Has(outputViews, port) ? outputViews[port] : nullptr; }
+  T* GetOutputView(std::int32_t port) { return Has(outputViews, port) ? outputViews[port] : nullptr; }
   // The block length the port's own storage was last sized for; 0 while it has none.
   std::int64_t GetInputLength(std::int32_t port) const;
   std::int64_t GetOutputLength(std::int32_t port) const;
@@ -47,6 +49,11 @@ private:
     std::int64_t previous = 0; // length of the block before the current one
   };
 
+  template <typename Sequence>
+  static bool Has(const Sequence& sequence, std::int32_t port)
+  {
+    return port >= 0 && static_cast<std::size_t>(port) < sequence.size();
+  }
   static T* Ready(Storage& storage, std::int64_t delay, std::int64_t size);
   void ConvertInput(const BaseFilter& upstream, std::int32_t port, T* destination, std::int64_t size) const;
 

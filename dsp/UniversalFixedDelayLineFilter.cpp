@@ -53,6 +53,28 @@ struct UniversalFixedDelayLineFilter::State
   std::vector<double> work;
 };
 
+namespace
+{
+struct Gains
+{
+  double blend;
+  double feedforward;
+  double feedback;
+};
+
+// w[i] = x[i] + feedback * delayed[i], then y[i] = blend * w[i] + feedforward * delayed[i], for
+// i = 0 ... count - 1. `delayed` is either apart from w or w itself (delay 0), in which case the
+// feed-forward term reads the new w[i].
+inline void Mix(const double* x, const double* delayed, double* w, double* y, std::int64_t count, Gains gains)
+{
+  for (std::int64_t i = 0; i < count; ++i)
+  {
+    w[i] = x[i] + gains.feedback * delayed[i];
+    y[i] = gains.blend * w[i] + gains.feedforward * delayed[i];
+  }
+}
+} // namespace
+
 UniversalFixedDelayLineFilter::UniversalFixedDelayLineFilter(std::int32_t lineLength)
   : TypedBaseFilter<double>(1, 1)
   , state(std::make_unique<State>(std::max<std::int32_t>(lineLength, 0)))
@@ -121,6 +143,7 @@ void UniversalFixedDelayLineFilter::ComputeBlock(std::int64_t size)
   work.resize(static_cast<std::size_t>(size));
   double* w = work.data();
   const std::int64_t d = delay;
+  const Gains gains{blend, feedforward, feedback};
 
   // Delayed values from before the block, read from the ring in one or two runs.
   const std::int64_t n = std::min(size, d);
@@ -133,26 +156,20 @@ void UniversalFixedDelayLineFilter::ComputeBlock(std::int64_t size)
       start -= length;
     }
     const std::int64_t first = std::min(n, length - start);
-    const double* run = state->line.data() + start;
-    for (std::int64_t i = 0; i < first; ++i)
-    {
-      w[i] = x[i] + feedback * run[i];
-      y[i] = blend * w[i] + feedforward * run[i];
-    }
-    run = state->line.data(); // the read window wraps to the start of the ring
-    for (std::int64_t i = first; i < n; ++i)
-    {
-      w[i] = x[i] + feedback * run[i - first];
-      y[i] = blend * w[i] + feedforward * run[i - first];
-    }
+    Mix(x, state->line.data() + start, w, y, first, gains);
+    Mix(x + first, state->line.data(), w + first, y + first, n - first, gains);
   }
 
-  // Delayed values from the block itself, ascending, so w[i - d] is already this block's value.
-  // With d = 0 the right-hand w[i] is the buffer's old value and y reads the new one.
-  for (std::int64_t i = d; i < size; ++i)
+  // Delayed values from the block itself. With d = 0 each w[i] feeds back the buffer's old value at
+  // i and y reads the new one. With d > 0, w[i - d] must already be this block's value: runs of d
+  // samples, each reading only the run before it, keep that order.
+  if (d == 0)
   {
-    w[i] = x[i] + feedback * w[i - d];
-    y[i] = blend * w[i] + feedforward * w[i - d];
+    Mix(x, w, w, y, size, gains);
+  }
+  for (std::int64_t run = d; d > 0 && run < size; run += d)
+  {
+    Mix(x + run, w + run - d, w + run, y + run, std::min(d, size - run), gains);
   }
 
   state->Append(w, size);
