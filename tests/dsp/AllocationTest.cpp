@@ -1,0 +1,81 @@
+// Counts every allocation of the program, to show that steady processing allocates nothing.
+#include "DelayChain.h"
+
+#include "dsp/UniversalFixedDelayLineFilter.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace
+{
+std::atomic<long> allocations{0};
+} // namespace
+
+void* operator new(std::size_t size)
+{
+  ++allocations;
+  if (void* memory = std::malloc(size == 0 ? 1 : size))
+  {
+    return memory;
+  }
+  throw std::bad_alloc();
+}
+
+void operator delete(void* memory) noexcept
+{
+  std::free(memory);
+}
+
+void operator delete(void* memory, std::size_t) noexcept
+{
+  std::free(memory);
+}
+
+namespace
+{
+// Allocations made by one block of `frames` through the chain.
+long AllocationsOfBlock(DelayChain<Quorl::UniversalFixedDelayLineFilter>& chain, std::int64_t frames)
+{
+  static std::vector<double> in(4096, 0.25);
+  static std::vector<double> out(4096);
+  const long before = allocations.load();
+  chain.Block(in.data(), out.data(), frames);
+  return allocations.load() - before;
+}
+} // namespace
+
+TEST(Allocation, ProcessingAllocatesOnlyForBlocksLongerThanAnyBefore)
+{
+  DelayChain<Quorl::UniversalFixedDelayLineFilter> chain(192000);
+  chain.line.SetDelay(100);
+  chain.line.SetFeedback(0.5);
+  EXPECT_GT(AllocationsOfBlock(chain, 512), 0);
+  EXPECT_EQ(AllocationsOfBlock(chain, 256), 0);
+  EXPECT_EQ(AllocationsOfBlock(chain, 512), 0);
+  EXPECT_EQ(AllocationsOfBlock(chain, 0), 0);
+  EXPECT_GT(AllocationsOfBlock(chain, 1024), 0);
+  EXPECT_EQ(AllocationsOfBlock(chain, 1024), 0);
+  EXPECT_EQ(AllocationsOfBlock(chain, 3), 0);
+
+  // Settings and clearing the line between blocks allocate nothing either.
+  const long before = allocations.load();
+  chain.line.SetDelay(191999);
+  chain.line.SetBlend(1.0);
+  chain.line.SetFeedforward(-1.0);
+  chain.line.FullSetup();
+  EXPECT_EQ(allocations.load() - before, 0);
+  EXPECT_EQ(AllocationsOfBlock(chain, 1024), 0);
+}
+
+TEST(Allocation, RateChangeDropsEndpointStorageSoTheNextBlockAllocatesAgain)
+{
+  DelayChain<Quorl::UniversalFixedDelayLineFilter> chain(64);
+  EXPECT_GT(AllocationsOfBlock(chain, 256), 0);
+  EXPECT_EQ(AllocationsOfBlock(chain, 256), 0);
+  chain.SetRate(48000);
+  EXPECT_GT(AllocationsOfBlock(chain, 256), 0);
+  EXPECT_EQ(AllocationsOfBlock(chain, 256), 0);
+}
