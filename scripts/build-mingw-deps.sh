@@ -28,7 +28,7 @@ if [ "$(id -u)" != 0 ]; then SUDO="sudo"; fi
 ver() { dpkg-query -W -f='${source:Version}' "$1" 2>/dev/null || echo none; }
 gtest_version=$(ver googletest)
 png_version=$(ver libpng-dev)
-cxx_version=$("$triple-g++-posix" -dumpfullversion 2>/dev/null || echo none)
+cxx_version=$(dpkg-query -W -f='${Version}' "g++-mingw-w64-x86-64-posix" 2>/dev/null || echo none)
 want="recipe=$recipe googletest=$gtest_version libpng=$png_version mingw-g++=$cxx_version zlib=$(ver libz-mingw-w64-dev)"
 
 stamp=$cache/velmora-deps.stamp
@@ -140,6 +140,7 @@ run cmake --install "$work/libpng" || fail "installing libpng"
 
 echo "googletest $gtest_version, libpng $png_built, mingw-w64 g++ $cxx_version" >"$stage/versions.txt"
 echo "$want" >"$stage/velmora-deps.stamp"
-rm -rf "$cache"
+# Swap, so builds using the cache see it missing for as short a time as possible.
+if [ -e "$cache" ]; then mv "$cache" "$work/old"; fi
 mv "$stage" "$cache"
 rm -f "$cache.failed.log"
