@@ -45,7 +45,8 @@ if [ -z "${DISPLAY:-}" ]; then
   xvfb_pid=$!
   for _ in $(seq 100); do [ -s "$display_file" ] && break; sleep 0.1; done
   [ -s "$display_file" ] || { echo "test: Xvfb did not start" >&2; exit 1; }
-  export DISPLAY=":$(cat "$display_file")"
+  DISPLAY=":$(cat "$display_file")"
+  export DISPLAY
   rm -f "$display_file"
 fi
 cmake --preset mingw $werror >/dev/null
