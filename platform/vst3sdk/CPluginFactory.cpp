@@ -183,26 +183,40 @@ tresult PLUGIN_API CPluginFactory::createInstance(FIDString cid, FIDString iid, 
   if (obj == nullptr) return kInvalidArgument;
   *obj = nullptr;
   if (cid == nullptr || iid == nullptr) return kInvalidArgument;
-  for (const ClassEntry& e : classes_) {
-    if (!FUID::equal(e.info2.cid, cid)) continue;
-    FUnknown* instance = nullptr;
+  const ClassEntry* entry = nullptr;
+  for (const ClassEntry& e : classes_)
+    if (FUID::equal(e.info2.cid, cid)) entry = &e;
+  if (entry == nullptr) return kNoInterface;
+
+  // The create function and the instance are the plug-in's code: nothing they throw may
+  // reach the host. An instance whose query threw loses the factory's reference.
+  FUnknown* instance = nullptr;
+  const auto dropAfterThrow = [&]() noexcept {
+    *obj = nullptr;
     try {
-      instance = e.create(e.context);
-    } catch (const std::bad_alloc&) {
-      return kOutOfMemory;
+      if (instance != nullptr) instance->release();
     } catch (...) {
-      return kInternalError;
     }
+  };
+  try {
+    instance = entry->create(entry->context);
     if (instance == nullptr) return kNoInterface;
     const tresult result = instance->queryInterface(iid, obj);
-    instance->release();  // the caller keeps the reference the query added, if any
+    FUnknown* const made = instance;
+    instance = nullptr;
+    made->release();  // the caller keeps the reference the query added, if any
     if (result != kResultOk || *obj == nullptr) {
       *obj = nullptr;
       return kNoInterface;
     }
     return kResultOk;
+  } catch (const std::bad_alloc&) {
+    dropAfterThrow();
+    return kOutOfMemory;
+  } catch (...) {
+    dropAfterThrow();
+    return kInternalError;
   }
-  return kNoInterface;
 }
 
 tresult PLUGIN_API CPluginFactory::setHostContext(FUnknown* context) {

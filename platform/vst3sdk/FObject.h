@@ -19,6 +19,8 @@ class FObject : public FUnknown {
   uint32 PLUGIN_API addRef() override;
   uint32 PLUGIN_API release() override;  // deletes the object when the count reaches 0
   uint32 getRefCount() const { return refCount_.load(std::memory_order_relaxed); }
+  // The object's identity as FUnknown (a subclass with more interfaces has several FUnknown bases).
+  FUnknown* asUnknown() { return this; }
 
   // The class name, and whether this object is of the named class (or, if asked, of a base).
   // A subclass answers its own name and passes the question on to its base class.

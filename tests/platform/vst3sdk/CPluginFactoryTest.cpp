@@ -25,12 +25,19 @@ FUnknown* createFake(void* context) {
   EXPECT_EQ(context, &gCreated);
   return static_cast<IAudioProcessor*>(new FakeEffect);
 }
+class QueryThrows : public FakeEffect {
+ public:
+  tresult PLUGIN_API queryInterface(const TUID, void**) override { throw std::runtime_error("no"); }
+};
+
 FUnknown* createNothing(void*) { return nullptr; }
+FUnknown* createQueryThrows(void*) { return static_cast<IAudioProcessor*>(new QueryThrows); }
 FUnknown* createThrowing(void*) { throw std::runtime_error("no"); }
 
 const FUID kFakeCid(0xF2AEE70D, 0x00DE4F4E, 0x5665786F, 0x4B71377A);
 const FUID kNullCid(0x00000000, 0x00000000, 0x00000000, 0x00000001);  // zeros before the last byte
 const FUID kThrowCid(0x11111111, 0, 0, 0);
+const FUID kQueryThrowsCid(0x22222222, 0, 0, 0);
 
 template <size_t N>
 void fill(char8 (&field)[N], const char* text) {
@@ -169,6 +176,8 @@ TEST_F(FactoryFixture, FailuresAnswerWithANullResult) {
   const PClassInfo2 throwing = classInfo2(kThrowCid);
   ASSERT_TRUE(factory->registerClass(&nothing, createNothing));
   ASSERT_TRUE(factory->registerClass(&throwing, createThrowing));
+  const PClassInfo2 queryThrows = classInfo2(kQueryThrowsCid);
+  ASSERT_TRUE(factory->registerClass(&queryThrows, createQueryThrows));
   const FUID unknownCid(0xF2AEE70D, 0x00DE4F4E, 0x5665786F, 0x4B71377B);
 
   const struct {
@@ -181,6 +190,7 @@ TEST_F(FactoryFixture, FailuresAnswerWithANullResult) {
       {"interface not offered", kFakeCid, IPluginFactory::iid, kNoInterface},
       {"create function made nothing", kNullCid, IComponent::iid, kNoInterface},
       {"create function threw", kThrowCid, IComponent::iid, kInternalError},
+      {"instance query threw", kQueryThrowsCid, IComponent::iid, kInternalError},
       {"null class", nullptr, IComponent::iid, kInvalidArgument},
       {"null interface", kFakeCid, nullptr, kInvalidArgument},
   };
@@ -189,7 +199,8 @@ TEST_F(FactoryFixture, FailuresAnswerWithANullResult) {
     EXPECT_EQ(factory->createInstance(r.cid, r.iid, &obj), r.expected) << r.name;
     EXPECT_EQ(obj, nullptr) << r.name;
   }
-  EXPECT_EQ(gCreated, gDestroyed);  // the refused instance did not leak
+  EXPECT_EQ(gCreated, 2);
+  EXPECT_EQ(gCreated, gDestroyed);  // the refused instances did not leak
   EXPECT_EQ(factory->createInstance(kFakeCid, IComponent::iid, nullptr), kInvalidArgument);
 }
 

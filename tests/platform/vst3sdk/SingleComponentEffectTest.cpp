@@ -3,6 +3,8 @@
 
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "vst3host/ComponentHandler.h"
 #include "vst3host/HostApplication.h"
@@ -99,6 +101,21 @@ TEST_F(EffectFixture, AnswersEveryInterfaceWithOneIdentityAndCounts) {
   EXPECT_EQ(destroyed, 0);
   EXPECT_EQ(static_cast<IAudioProcessor*>(effect)->release(), 0u);
   EXPECT_EQ(destroyed, 1);
+}
+
+TEST_F(EffectFixture, CountsAtomicallyAcrossThreads) {
+  // Hosts count from the UI and the audio thread at once.
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([this] {
+      for (int i = 0; i < 10000; ++i) {
+        static_cast<IAudioProcessor*>(effect)->addRef();
+        static_cast<IEditController*>(effect)->release();
+      }
+    });
+  for (std::thread& t : threads) t.join();
+  EXPECT_EQ(effect->getRefCount(), 1u);
+  EXPECT_EQ(destroyed, 0);
 }
 
 TEST_F(EffectFixture, RefusesOtherInterfacesWithNull) {
