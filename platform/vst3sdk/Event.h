@@ -109,7 +109,8 @@ static_assert(sizeof(NoteOnEvent) == 20 && sizeof(NoteOffEvent) == 16 && sizeof(
                   sizeof(NoteExpressionTextEvent) == 24 && sizeof(ChordEvent) == 16 && sizeof(ScaleEvent) == 16 &&
                   sizeof(LegacyMIDICCOutEvent) == 4,
               "event payload sizes");
-static_assert(sizeof(Event) == 48 && alignof(Event) == 8 && offsetof(Event, flags) == 16 &&
+static_assert(sizeof(Event) == 48 && alignof(Event) == 8 && offsetof(Event, sampleOffset) == 4 &&
+                  offsetof(Event, ppqPosition) == 8 && offsetof(Event, flags) == 16 &&
                   offsetof(Event, type) == 18 && offsetof(Event, noteOn) == 24,
               "Event layout");
 

@@ -13,6 +13,6 @@ struct ViewRect {
   int32 getHeight() const { return bottom - top; }
 };
 
-static_assert(sizeof(ViewRect) == 16, "ViewRect layout");
+static_assert(sizeof(ViewRect) == 16 && alignof(ViewRect) == 4, "ViewRect layout");
 
 }  // namespace vst
