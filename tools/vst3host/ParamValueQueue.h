@@ -9,7 +9,7 @@
 
 namespace vst::host {
 
-class ParamValueQueue : public IParamValueQueue {
+class ParamValueQueue final : public IParamValueQueue {
  public:
   explicit ParamValueQueue(int32 maxPoints, FUnknown* owner = nullptr);
 

@@ -1,6 +1,8 @@
 // Loading a module as a host does: plain binary, bundle folder, and the failures with their texts.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -38,9 +40,11 @@ void expectWorkingFactory(const Module& module) {
   EXPECT_EQ(component->getControllerClassId(info.cid), kNotImplemented);
 }
 
+// A fresh folder per test; the clock keeps builds that test at the same time apart.
 struct TempFolder {
-  fs::path path = fs::temp_directory_path() / ("vst3host-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  fs::path path = fs::temp_directory_path() /
+                  ("vst3host-test-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) +
+                   "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
   TempFolder() { fs::create_directories(path); }
   ~TempFolder() {
     std::error_code ec;
@@ -88,7 +92,10 @@ TEST(Module, FailuresSayWhy) {
   const fs::path emptyBundle = temp.path / "Empty.vst3";
   fs::create_directories(emptyBundle);
   const fs::path notALibrary = temp.path / (std::string("junk") + kBinaryExtension);
-  { std::FILE* f = std::fopen(notALibrary.u8string().c_str(), "wb"); ASSERT_NE(f, nullptr); std::fputs("junk", f); std::fclose(f); }
+  std::FILE* junk = std::fopen(notALibrary.u8string().c_str(), "wb");
+  ASSERT_NE(junk, nullptr);
+  std::fputs("junk", junk);
+  std::fclose(junk);
 
   const struct {
     std::string path;
