@@ -50,20 +50,31 @@ struct FontFile {
   int slant = FC_SLANT_ROMAN;
 };
 
+// Asks a configuration of our own, loaded for this one match and dropped
+// after it: a plug-in leaves the host's default configuration alone, and
+// nothing of fontconfig's stays behind in the process.
 bool MatchFile(const KIT_FontRequest& request, FontFile* out) {
+  FcConfig* config = FcInitLoadConfigAndFonts();
+  if (!config) return false;
   FcPattern* pattern = FcPatternCreate();
-  if (!pattern) return false;
+  if (!pattern) {
+    FcConfigDestroy(config);
+    return false;
+  }
   if (!request.face.empty())
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(request.face.c_str()));
   FcPatternAddInteger(pattern, FC_WEIGHT, request.bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
   FcPatternAddInteger(pattern, FC_SLANT, request.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
   FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcConfigSubstitute(config, pattern, FcMatchPattern);
   FcDefaultSubstitute(pattern);
   FcResult result = FcResultNoMatch;
-  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+  FcPattern* match = FcFontMatch(config, pattern, &result);
   FcPatternDestroy(pattern);
-  if (!match) return false;
+  if (!match) {
+    FcConfigDestroy(config);
+    return false;
+  }
 
   bool found = false;
   FcChar8* file = nullptr;
@@ -78,6 +89,7 @@ bool MatchFile(const KIT_FontRequest& request, FontFile* out) {
       out->family = reinterpret_cast<const char*>(family);
   }
   FcPatternDestroy(match);
+  FcConfigDestroy(config);
   return found;
 }
 

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -165,6 +167,34 @@ TEST_F(Font, LengthAndLineBreaks) {
     canvas.Fill(kWhite);
     font->Draw(&canvas, text, -1, KIT_Rect{10, 10, 100, 30}, KIT_TextNoClip);
     EXPECT_GT(InkOf(canvas, kWhite).bottom, 10 + one.height) << "the second line lies below";
+  }
+}
+
+TEST_F(Font, OneFontDrawsFromSeveralThreadsAlike) {
+  font->Draw(&canvas, "Feedforward 0123456789", -1, KIT_Rect{5, 5, 295, 30}, KIT_TextNoClip);
+  auto shared = KIT_CachedFont::Create(ReadOut());
+  ASSERT_NE(shared, nullptr);
+  shared->SetTextColor(0xFF000000);
+  std::vector<std::unique_ptr<KIT_MemBitmap>> pictures;
+  for (int i = 0; i < 4; ++i) pictures.push_back(std::make_unique<KIT_MemBitmap>(300, 100));
+  std::vector<std::thread> threads;
+  for (auto& picture : pictures) {
+    threads.emplace_back([&p = *picture, &shared] {
+      p.Fill(kWhite);
+      // No glyph is cached yet: the cache fills under contention.
+      shared->Draw(&p, "Feedforward 0123456789", -1, KIT_Rect{5, 5, 295, 30}, KIT_TextNoClip);
+      KIT_FontRequest other = ReadOut();
+      other.bold = false;
+      auto own = KIT_CachedFont::Create(other);
+      if (own) own->Draw(&p, "x", -1, KIT_Rect{0, 80, 10, 100}, 0);
+    });
+  }
+  for (std::thread& t : threads) t.join();
+  for (const auto& picture : pictures) {
+    const KIT_MemBitmap& p = *picture;
+    for (int y = 0; y < 60; ++y)
+      for (int x = 0; x < 300; ++x) ASSERT_EQ(p.PixelAt(x, y), canvas.PixelAt(x, y)) << x << "," << y;
+    EXPECT_TRUE(InkOf(p, kWhite).bottom > 80) << "each thread made a font of its own too";
   }
 }
 

@@ -2,14 +2,19 @@
 // fails, as the graphics host expects when no font can be made.
 #include "platform/kit/KIT_CachedFont.h"
 
-#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
 TEST(FontWithoutFonts, CreateAnswersNull) {
-  FcConfig* empty = FcConfigCreate();
-  ASSERT_NE(empty, nullptr);
-  ASSERT_TRUE(FcConfigSetCurrent(empty));
-  FcConfigDestroy(empty);  // the current configuration keeps its own reference
+  const std::string file = ::testing::TempDir() + "kit-no-fonts.conf";
+  FILE* f = std::fopen(file.c_str(), "w");
+  ASSERT_NE(f, nullptr);
+  std::fputs("<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n", f);
+  std::fclose(f);
+  ASSERT_EQ(setenv("FONTCONFIG_FILE", file.c_str(), 1), 0);
 
   KIT_FontRequest request;
   request.face = "Verdana";
