@@ -1,8 +1,8 @@
-# Paints the pictures into OUT with GENERATOR and compares them byte for byte
-# with those in REFERENCE.
+# Paints the pictures into OUT with GENERATOR (started through LAUNCHER, if
+# any) and compares them byte for byte with those in REFERENCE.
 file(REMOVE_RECURSE "${OUT}")
 file(MAKE_DIRECTORY "${OUT}")
-execute_process(COMMAND "${GENERATOR}" "${OUT}" RESULT_VARIABLE result)
+execute_process(COMMAND ${LAUNCHER} "${GENERATOR}" "${OUT}" RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "the generator failed: ${result}")
 endif()

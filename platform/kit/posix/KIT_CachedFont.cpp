@@ -177,10 +177,11 @@ void KIT_CachedFont::Impl::DrawLine(KIT_IBitmap* dest, const KIT_Rect& clip, con
   for (int i = begin; i < end; ++i) {
     const Glyph& g = GlyphFor(static_cast<unsigned char>(text[i]));
     const double along = static_cast<double>(pen) / 64.0;
-    const int ox = static_cast<int>(std::floor(x + along * cosine + 0.5));
-    const int oy = static_cast<int>(std::floor(y - along * sine + 0.5));
+    // Far-off rectangles stay far off: positions are kept in 64 bits.
+    const long long ox = static_cast<long long>(std::floor(x + along * cosine + 0.5));
+    const long long oy = static_cast<long long>(std::floor(y - along * sine + 0.5));
     pen += g.advance;
-    const long long x0 = static_cast<long long>(ox) + g.left, y0 = static_cast<long long>(oy) + g.top;
+    const long long x0 = ox + g.left, y0 = oy + g.top;
     const long long cx0 = std::max<long long>(x0, clip.left), cx1 = std::min<long long>(x0 + g.width, clip.right);
     const long long cy0 = std::max<long long>(y0, clip.top), cy1 = std::min<long long>(y0 + g.rows, clip.bottom);
     for (long long py = cy0; py < cy1; ++py) {

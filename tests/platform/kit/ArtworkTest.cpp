@@ -1,11 +1,14 @@
 #include "platform/kit/KIT_PngLoader.h"
-#include "resources/VelmoraResources.h"
+
+#include "ShippedPictures.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
+
+KIT_Module KitTestResources();
 
 namespace {
 
@@ -30,8 +33,13 @@ std::vector<double> LitAngles(const KIT_IBitmap& strip, int frame) {
   return angles;
 }
 
+TEST(Artwork, ResourceSetsOfSeveralLibrariesLiveSideBySide) {
+  EXPECT_NE(LoadShippedPicture(101), nullptr);
+  EXPECT_NE(KIT_LoadPngResource(KitTestResources(), 201), nullptr);
+}
+
 TEST(Artwork, BackgroundIsAnOpaquePanelOfTheEditorsSize) {
-  auto bg = KIT_LoadPngResource(VelmoraResourceModule(), 101);
+  auto bg = LoadShippedPicture(101);
   ASSERT_NE(bg, nullptr);
   ASSERT_EQ(bg->Width(), 300);
   ASSERT_EQ(bg->Height(), 100);
@@ -49,7 +57,7 @@ TEST(Artwork, BackgroundIsAnOpaquePanelOfTheEditorsSize) {
 
 TEST(Artwork, KnobStripsHave43FramesTransparentOutsideTheKnob) {
   for (int number : {102, 103}) {
-    auto strip = KIT_LoadPngResource(VelmoraResourceModule(), number);
+    auto strip = LoadShippedPicture(number);
     ASSERT_NE(strip, nullptr) << number;
     ASSERT_EQ(strip->Width(), kSide) << number;
     ASSERT_EQ(strip->Height(), kSide * kFrames) << number;
@@ -71,7 +79,7 @@ TEST(Artwork, KnobStripsHave43FramesTransparentOutsideTheKnob) {
 }
 
 TEST(Artwork, UnipolarRingGrowsClockwiseFromTheLowerLeft) {
-  auto strip = KIT_LoadPngResource(VelmoraResourceModule(), 102);
+  auto strip = LoadShippedPicture(102);
   ASSERT_NE(strip, nullptr);
   EXPECT_TRUE(LitAngles(*strip, 1).empty()) << "frame 1 shows an empty ring";
   for (int f = 2; f <= kFrames; ++f) {
@@ -89,7 +97,7 @@ TEST(Artwork, UnipolarRingGrowsClockwiseFromTheLowerLeft) {
 }
 
 TEST(Artwork, BipolarRingGrowsFromTheTopEitherWay) {
-  auto strip = KIT_LoadPngResource(VelmoraResourceModule(), 103);
+  auto strip = LoadShippedPicture(103);
   ASSERT_NE(strip, nullptr);
   EXPECT_TRUE(LitAngles(*strip, 22).empty()) << "frame 22 shows zero";
   for (int f = 1; f <= kFrames; ++f) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <string>
 #include <thread>
 #include <vector>
@@ -145,8 +146,13 @@ TEST_F(Font, ClipsToTheRectangleOnlyWithoutNoClip) {
 TEST_F(Font, DrawsOnlyInsideTheBitmapAtItsEdges) {
   KIT_MemBitmap small(20, 8);
   small.Fill(kWhite);
-  const KIT_Rect corners[] = {{-15, -6, 5, 4}, {10, 4, 40, 30}, {-1000000, 3, 1000000, 9}, {-30, -30, -10, -10}};
-  for (const KIT_Rect& r : corners) font->Draw(&small, "Feedforward", -1, r, KIT_TextNoClip | KIT_TextCenter);
+  const KIT_Rect corners[] = {{-15, -6, 5, 4},         {10, 4, 40, 30},
+                              {-1000000, 3, 1000000, 9}, {-30, -30, -10, -10},
+                              {INT_MIN, INT_MIN, INT_MAX, INT_MAX}, {INT_MAX, INT_MAX, INT_MIN, INT_MIN},
+                              {INT_MAX - 3, 0, INT_MAX, 5}};
+  for (const KIT_Rect& r : corners)
+    for (unsigned align : {KIT_TextLeft, KIT_TextCenter, KIT_TextRight})
+      font->Draw(&small, "Feedforward", -1, r, KIT_TextNoClip | align);
   EXPECT_TRUE(InkOf(small, kWhite).Any());
 }
 
