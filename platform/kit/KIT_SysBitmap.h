@@ -14,11 +14,14 @@ public:
   ~KIT_SysBitmap() override;
 
   // The HDC holding the pixels on Windows (cast it there), else nullptr.
-  void* NativeDeviceContext() const { return deviceContext_; }
+  void* NativeDeviceContext() const { return native_.deviceContext; }
 
 private:
-  void* deviceContext_ = nullptr;
-  void* section_ = nullptr;      // HBITMAP of the DIB section
-  void* previous_ = nullptr;     // object the device context held before
-  uint32_t* memory_ = nullptr;   // storage when there is no DIB section
+  struct Native {
+    void* deviceContext = nullptr;  // HDC
+    void* section = nullptr;        // HBITMAP of the DIB section
+    void* previous = nullptr;       // object the device context held before
+  };
+  Native native_;
+  uint32_t* memory_ = nullptr;  // storage when there is no DIB section
 };

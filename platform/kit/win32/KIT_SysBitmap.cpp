@@ -22,9 +22,9 @@ KIT_SysBitmap::KIT_SysBitmap(int width, int height) {
   void* bits = nullptr;
   HBITMAP section = dc ? CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0) : nullptr;
   if (dc && section && bits) {
-    deviceContext_ = dc;
-    section_ = section;
-    previous_ = SelectObject(dc, section);
+    native_.deviceContext = dc;
+    native_.section = section;
+    native_.previous = SelectObject(dc, section);
     std::memset(bits, 0, count * sizeof(uint32_t));
     Attach(static_cast<uint32_t*>(bits), width, height);
     return;
@@ -36,10 +36,10 @@ KIT_SysBitmap::KIT_SysBitmap(int width, int height) {
 }
 
 KIT_SysBitmap::~KIT_SysBitmap() {
-  if (deviceContext_) {
-    HDC dc = static_cast<HDC>(deviceContext_);
-    SelectObject(dc, static_cast<HGDIOBJ>(previous_));
-    DeleteObject(static_cast<HGDIOBJ>(section_));
+  if (native_.deviceContext) {
+    HDC dc = static_cast<HDC>(native_.deviceContext);
+    SelectObject(dc, static_cast<HGDIOBJ>(native_.previous));
+    DeleteObject(static_cast<HGDIOBJ>(native_.section));
     DeleteDC(dc);
   }
   delete[] memory_;
