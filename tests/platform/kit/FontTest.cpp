@@ -58,7 +58,9 @@ protected:
 TEST_F(Font, MissingVerdanaIsReplacedByFontconfigsSubstitute) {
 #ifndef _WIN32
   // The project's machines have no Verdana; should one be installed, it is used.
-  if (font->FamilyName() != "Verdana") EXPECT_EQ(font->FamilyName(), "DejaVu Sans");
+  if (font->FamilyName() != "Verdana") {
+    EXPECT_EQ(font->FamilyName(), "DejaVu Sans");
+  }
 #endif
   EXPECT_FALSE(font->FamilyName().empty());
 }
