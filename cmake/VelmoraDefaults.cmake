@@ -5,9 +5,29 @@ if(VELMORA_WERROR)
   add_compile_options(-Werror)
 endif()
 
+if(VELMORA_SANITIZE AND VELMORA_FUZZ)
+  message(FATAL_ERROR "VELMORA_FUZZ brings its own sanitizers; leave VELMORA_SANITIZE empty")
+endif()
 if(VELMORA_SANITIZE)
   add_compile_options(-fsanitize=${VELMORA_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=all)
   add_link_options(-fsanitize=${VELMORA_SANITIZE})
+endif()
+
+# Fuzzing: all code gets libFuzzer's coverage hooks and address+undefined
+# checks (every finding aborts, so the fuzzer reports it); only the fuzz_*
+# programs link libFuzzer's driver.
+if(VELMORA_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "VELMORA_FUZZ needs clang (use the fuzz preset)")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
+  add_link_options(-fsanitize=address,undefined)
+  # The list scripts/fuzz.sh runs is rewritten on every configure, so a removed
+  # fuzzer is not run from a stale entry.
+  file(REMOVE_RECURSE "${CMAKE_BINARY_DIR}/fuzzers")
+  # What the fuzz build preset builds: the fuzzers and what they link, not the
+  # unit tests that are configured beside them.
+  add_custom_target(velmora_fuzzers)
 endif()
 
 if(CMAKE_CROSSCOMPILING AND WIN32)
@@ -15,18 +35,60 @@ if(CMAKE_CROSSCOMPILING AND WIN32)
   add_link_options(-static -static-libgcc -static-libstdc++)
 endif()
 
-# velmora_test(NAME SOURCES... LIBS ...): one GoogleTest program, registered with ctest.
-# Under the Windows cross build ctest runs it through wine (CMAKE_CROSSCOMPILING_EMULATOR).
-find_package(GTest QUIET)
+# How ctest starts a native test program; empty means directly. Custom
+# add_test() calls that run a built program should put it in front too.
+# (The Windows build needs nothing here: CMAKE_CROSSCOMPILING_EMULATOR runs
+# targets through wine.)
+set(VELMORA_TEST_LAUNCHER "")
+if(VELMORA_SANITIZE MATCHES "thread")
+  set(VELMORA_TEST_LAUNCHER ${CMAKE_CURRENT_LIST_DIR}/tsan-run.sh)
+endif()
+
+# velmora_test(NAME SOURCES... LIBS ... [LABELS ...]): one GoogleTest program,
+# registered with ctest. Under the Windows cross build ctest runs it through
+# wine. A build with tests on and no GoogleTest fails to configure rather than
+# silently having no tests.
+if(VELMORA_TESTS)
+  find_package(GTest REQUIRED)
+endif()
 function(velmora_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
-  if(NOT GTest_FOUND)
+  if(NOT VELMORA_TESTS)
     return()
   endif()
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
-  add_test(NAME ${name} COMMAND ${name})
+  if(VELMORA_TEST_LAUNCHER)
+    add_test(NAME ${name} COMMAND ${VELMORA_TEST_LAUNCHER} $<TARGET_FILE:${name}>)
+  else()
+    add_test(NAME ${name} COMMAND ${name})
+  endif()
   if(T_LABELS)
     set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}")
   endif()
+endfunction()
+
+# velmora_fuzzer(NAME SOURCES... LIBS ... [CORPUS dir]): one libFuzzer program
+# (NAME starts with fuzz_; its sources define LLVMFuzzerTestOneInput), declared
+# beside the unit tests of its subsystem, built only with VELMORA_FUZZ (the
+# fuzz preset) and run by scripts/fuzz.sh. CORPUS is an optional folder of seed
+# inputs, relative to the calling CMakeLists.txt.
+function(velmora_fuzzer name)
+  cmake_parse_arguments(F "" "CORPUS" "SOURCES;LIBS" ${ARGN})
+  if(NOT name MATCHES "^fuzz_")
+    message(FATAL_ERROR "velmora_fuzzer: '${name}' must be named fuzz_*")
+  endif()
+  if(NOT VELMORA_FUZZ)
+    return()
+  endif()
+  add_executable(${name} ${F_SOURCES})
+  target_link_libraries(${name} PRIVATE ${F_LIBS})
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  add_dependencies(velmora_fuzzers ${name})
+  set(corpus "")
+  if(F_CORPUS)
+    get_filename_component(corpus "${F_CORPUS}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+  endif()
+  # scripts/fuzz.sh reads one file per fuzzer: program path, then seed folder.
+  file(GENERATE OUTPUT "${CMAKE_BINARY_DIR}/fuzzers/${name}.txt" CONTENT "$<TARGET_FILE:${name}>\n${corpus}\n")
 endfunction()

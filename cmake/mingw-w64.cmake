@@ -22,5 +22,12 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-find_program(VELMORA_WINE NAMES wine64 wine)
-set(CMAKE_CROSSCOMPILING_EMULATOR ${VELMORA_WINE})
+# Static zlib only: an import library would make programs need zlib1.dll.
+set(ZLIB_USE_STATIC_LIBS ON)
+
+# ctest (and any custom command running a built program) goes through wine64;
+# Debian keeps wine64 outside PATH. wine-run.sh prepares the wine prefix.
+find_program(VELMORA_WINE NAMES wine64 wine PATHS /usr/lib/wine)
+if(VELMORA_WINE)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/wine-run.sh ${VELMORA_WINE})
+endif()

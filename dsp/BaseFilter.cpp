@@ -1,6 +1,7 @@
 #include "dsp/BaseFilter.h"
 
 #include <algorithm>
+#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -76,14 +77,15 @@ void BaseFilter::SetOutputSamplingRate(std::int32_t rate)
   FullSetup();
 }
 
+// Delays are kept within what GetOutputDelay() can report, so readers and owners agree on them.
 void BaseFilter::SetInputDelay(std::int64_t delay)
 {
-  inputDelay = std::max<std::int64_t>(delay, 0);
+  inputDelay = std::clamp<std::int64_t>(delay, 0, std::numeric_limits<std::int32_t>::max());
 }
 
 void BaseFilter::SetOutputDelay(std::int64_t delay)
 {
-  outputDelay = std::max<std::int64_t>(delay, 0);
+  outputDelay = std::clamp<std::int64_t>(delay, 0, std::numeric_limits<std::int32_t>::max());
 }
 
 void BaseFilter::Process(std::int64_t size)

@@ -74,8 +74,8 @@ public:
   void MarkPending();
 
 protected:
-  // Samples of history kept before each block (negative values are taken as 0). Typed storage built
-  // for another delay is rebuilt with zero history on the next block.
+  // Samples of history kept before each block, clamped to 0 ... 2^31 - 1. Typed storage built for
+  // another delay is rebuilt with zero history on the next block.
   void SetInputDelay(std::int64_t delay);
   void SetOutputDelay(std::int64_t delay);
 

@@ -8,9 +8,9 @@
 namespace Quorl
 {
 // The delay line is a ring holding the last M values of w in time order starting at `head`: the
-// oldest value is line[head], the most recent line[head - 1] (mod M). A block thus reads its D
-// delayed values from at most two runs of the ring and appends its N values in O(N), instead of
-// moving the whole line down by N.
+// oldest value is line[head], the most recent line[head - 1] (mod M). A block reads its delayed
+// values from at most two runs of the ring and writes its N values over the oldest ones, so its
+// cost follows N, not M.
 //
 // The working buffer keeps its contents between blocks and is resized to each block's length
 // (existing values stay, new ones are 0.0): with delay 0 the feedback reads the value the buffer

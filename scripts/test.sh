@@ -4,15 +4,21 @@
 # real-host checks and a bounded fuzz run. Exits non-zero on the first failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+# Each stage's wall time, listed at the end.
+durations=()
+current=""
+end_stage() { [ -z "$current" ] || durations+=("$(printf '%5ds  %s' $((SECONDS - started)) "$current")"); current=""; }
+stage() { end_stage; echo; echo "=== $*"; current="$*"; started=$SECONDS; }
+
+stage "set-up"
 bash scripts/setup.sh
 
-jobs=$(nproc)
+jobs=${VELMORA_JOBS:-$(nproc)}
 werror=-DVELMORA_WERROR=ON
 export WINEDEBUG=-all
 export WINEPREFIX="${WINEPREFIX:-$HOME/.cache/velmora/wineprefix}"
 mkdir -p "$WINEPREFIX"
-
-stage() { echo; echo "=== $*"; }
 
 for preset in native asan tsan; do
   stage "build and test: $preset"
@@ -22,14 +28,38 @@ for preset in native asan tsan; do
 done
 
 stage "build and test: mingw (Windows x64 under wine)"
+# Windows that tests open need a display; one virtual screen serves the stage.
+# It is closed once wine's own processes have ended, so they exit quietly.
+xvfb_pid=""
+stop_xvfb() {
+  [ -n "$xvfb_pid" ] || return 0
+  timeout 10 "$(command -v wineserver || echo /usr/lib/wine/wineserver)" -w 2>/dev/null || true
+  kill "$xvfb_pid" 2>/dev/null || true
+  xvfb_pid=""
+  unset DISPLAY
+}
+trap stop_xvfb EXIT
+if [ -z "${DISPLAY:-}" ]; then
+  display_file=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 100); do [ -s "$display_file" ] && break; sleep 0.1; done
+  [ -s "$display_file" ] || { echo "test: Xvfb did not start" >&2; exit 1; }
+  DISPLAY=":$(cat "$display_file")"
+  export DISPLAY
+  rm -f "$display_file"
+fi
 cmake --preset mingw $werror >/dev/null
 cmake --build --preset mingw -j "$jobs"
 ctest --preset mingw
+stop_xvfb
 
 if [ -f scripts/fuzz.sh ]; then
   stage "fuzz (bounded)"
   bash scripts/fuzz.sh
 fi
 
+end_stage
 echo
+printf '%s\n' "${durations[@]}"
 echo "all test stages passed"

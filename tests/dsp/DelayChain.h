@@ -3,6 +3,7 @@
 #include "dsp/InPointerFilter.h"
 #include "dsp/OutPointerFilter.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 

@@ -1,0 +1,51 @@
+// Base of an editor view: keeps the view rectangle, the parent window it is attached to and
+// the host's frame (not counted: the host keeps it alive while the view is attached).
+#pragma once
+
+#include "FObject.h"
+#include "IPlugView.h"
+
+namespace vst {
+
+class CPluginView : public FObject, public IPlugView {
+ public:
+  explicit CPluginView(const ViewRect* rect = nullptr);
+  ~CPluginView() override;
+
+  const ViewRect& getRect() const { return rect_; }
+  void setRect(const ViewRect& rect) { rect_ = rect; }
+  void* getSystemWindow() const { return systemWindow_; }
+  bool isAttached() const { return systemWindow_ != nullptr; }
+  IPlugFrame* getFrame() const { return frame_; }
+
+  // Hooks for subclasses, called after the parent is stored and after it is cleared.
+  virtual void attachedToParent() {}
+  virtual void removedFromParent() {}
+
+  const char8* className() const override { return "CPluginView"; }
+  bool isTypeOf(const char8* name, bool askBaseClass = true) const override;
+
+  // FUnknown: FUnknown and IPlugView.
+  tresult PLUGIN_API queryInterface(const TUID queriedIid, void** obj) override;
+  VST_REFCOUNT_METHODS(FObject)
+
+  tresult PLUGIN_API isPlatformTypeSupported(FIDString type) override;  // kResultFalse
+  tresult PLUGIN_API attached(void* parent, FIDString type) override;
+  tresult PLUGIN_API removed() override;
+  tresult PLUGIN_API onWheel(float distance) override;
+  tresult PLUGIN_API onKeyDown(char16 key, int16 keyCode, int16 modifiers) override;
+  tresult PLUGIN_API onKeyUp(char16 key, int16 keyCode, int16 modifiers) override;
+  tresult PLUGIN_API getSize(ViewRect* size) override;
+  tresult PLUGIN_API onSize(ViewRect* newSize) override;  // stores a given rectangle
+  tresult PLUGIN_API onFocus(TBool state) override;
+  tresult PLUGIN_API setFrame(IPlugFrame* frame) override;
+  tresult PLUGIN_API canResize() override;
+  tresult PLUGIN_API checkSizeConstraint(ViewRect* rect) override;
+
+ private:
+  ViewRect rect_;
+  void* systemWindow_ = nullptr;
+  IPlugFrame* frame_ = nullptr;
+};
+
+}  // namespace vst
