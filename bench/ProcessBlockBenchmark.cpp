@@ -18,12 +18,22 @@ constexpr int kFrames = 512;
 const char* const kEffectName = "ProcessBlock/effect/frames:512";
 const char* const kCopyName = "ProcessBlock/copy/frames:512";
 
-std::vector<double> Signal() {
-  std::mt19937 random(11);
-  std::uniform_real_distribution<double> sample(-1.0, 1.0);
-  std::vector<double> signal(kFrames);
-  for (double& x : signal) x = sample(random);
-  return signal;
+// The host's arrays, one pair for both benchmarks, so both read and write the same memory
+// whatever the heap does between runs.
+struct Block {
+  alignas(64) double in[kFrames];
+  alignas(64) double out[kFrames];
+};
+
+Block& HostArrays() {
+  static Block block = [] {
+    Block b{};
+    std::mt19937 random(11);
+    std::uniform_real_distribution<double> sample(-1.0, 1.0);
+    for (double& x : b.in) x = sample(random);
+    return b;
+  }();
+  return block;
 }
 
 void EffectBlock(benchmark::State& state) {
@@ -32,24 +42,24 @@ void EffectBlock(benchmark::State& state) {
   effect.SetSampleRate(44100.0);
   effect.SetMaxBlockSize(kFrames);
   effect.PrepareToProcess();
-  std::vector<double> in = Signal(), out(kFrames);
-  double* inputs[] = {in.data()};
-  double* outputs[] = {out.data()};
+  Block& host = HostArrays();
+  double* inputs[] = {host.in};
+  double* outputs[] = {host.out};
   effect.ProcessBlock(inputs, outputs, kFrames);  // the first block sizes the filters' buffers
   for (auto _ : state) {
     effect.ProcessBlock(inputs, outputs, kFrames);
-    benchmark::DoNotOptimize(out.data());
+    benchmark::DoNotOptimize(host.out);
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations() * kFrames);
 }
 
 void CopyBlock(benchmark::State& state) {
-  std::vector<double> in = Signal(), out(kFrames);
+  Block& host = HostArrays();
   for (auto _ : state) {
-    benchmark::DoNotOptimize(in.data());
-    std::copy(in.begin(), in.end(), out.begin());
-    benchmark::DoNotOptimize(out.data());
+    benchmark::DoNotOptimize(host.in);
+    std::copy(host.in, host.in + kFrames, host.out);
+    benchmark::DoNotOptimize(host.out);
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations() * kFrames);
