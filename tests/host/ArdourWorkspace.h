@@ -1,0 +1,40 @@
+#pragma once
+#include <string>
+#include <vector>
+
+namespace VelmoraHostTest {
+
+// A private place to run Debian's Ardour 7 headless against one VST 3 bundle: a temporary folder
+// with Ardour's own configuration and cache folders (so ~/.config and ~/.cache are neither read
+// nor written) and a copy of the bundle in a folder of its own, which is all Ardour's VST 3 search
+// path holds. Removed with everything in it when destroyed.
+class ArdourWorkspace {
+public:
+  // Throws std::runtime_error when the folder or the copy cannot be made.
+  explicit ArdourWorkspace(const std::string& bundle);
+  ~ArdourWorkspace();
+  ArdourWorkspace(const ArdourWorkspace&) = delete;
+  ArdourWorkspace& operator=(const ArdourWorkspace&) = delete;
+
+  const std::string& Path() const { return path_; }
+  std::string File(const std::string& name) const { return path_ + "/" + name; }
+  const std::string& Bundle() const { return bundle_; }  // the copy Ardour sees
+
+  // Runs Ardour's VST 3 scanner on the bundle and returns the cache file it wrote, or "" when it
+  // wrote none (the scanner's exit status says nothing: it is 0 also when loading fails). Its
+  // output goes to scan.log.
+  std::string Scan() const;
+
+  // Runs `script` in luasession (through Debian's ardour7-lua, which sets Ardour's own paths),
+  // with export formats also taken from `exportFolder`. Returns the exit status; output in `log`.
+  int RunLua(const std::string& script, const std::vector<std::string>& args, const std::string& exportFolder,
+             const std::string& log) const;
+
+private:
+  std::vector<std::string> Environment() const;
+
+  std::string path_;
+  std::string bundle_;
+};
+
+}  // namespace VelmoraHostTest

@@ -1,0 +1,187 @@
+-- Renders one mono sound file through Velmora in a headless Ardour session (luasession, the
+-- "None (Dummy)" backend), once per job, each into its own float WAV.
+--
+--   luasession ardour-render.lua FOLDER RATE BLOCK FRAMES EXPORT_PRESET JOB...
+--
+-- FOLDER holds input.wav (mono float); the session is made in FOLDER/session and job k is
+-- exported to FOLDER/out-k.wav. A JOB is "PRESET|NAME=VALUE|...": the plug-in preset to select
+-- as a user would (Ardour's preset list), and the plain parameter values to set instead when
+-- Ardour offers no such preset. Every report line starts with "VELMORA "; any failure ends the
+-- script with error(), so luasession exits non-zero.
+
+local folder, rate, block, frames, exportPreset = arg[1], tonumber(arg[2]), tonumber(arg[3]), tonumber(arg[4]), arg[5]
+local jobs = {}
+for i = 6, #arg do table.insert(jobs, arg[i]) end
+
+local function report(...)
+  io.stdout:write("VELMORA " .. string.format(...) .. "\n")
+  io.stdout:flush()  -- a crash in the plug-in must not lose what was reported
+end
+
+local function fail(...)
+  report("ERROR " .. string.format(...))
+  error(string.format(...), 0)
+end
+
+if not (folder and rate and block and frames and exportPreset and #jobs > 0) then
+  fail("usage: ardour-render.lua FOLDER RATE BLOCK FRAMES EXPORT_PRESET JOB...")
+end
+
+local name = "session"
+local sessionFolder = folder .. "/" .. name
+
+local function readFile(path)
+  local f = io.open(path, "rb") or fail("cannot read %s", path)
+  local data = f:read("a")
+  f:close()
+  return data
+end
+
+local function writeFile(path, data)
+  local f = io.open(path, "wb") or fail("cannot write %s", path)
+  f:write(data)
+  f:close()
+end
+
+-- The plug-in lists are made on the first engine start; asking before that crashes.
+AudioEngine:set_backend("None (Dummy)", "", "")
+if AudioEngine:set_buffer_size(block) ~= 0 then fail("the backend refused blocks of %d", block) end
+if AudioEngine:set_sample_rate(rate) ~= 0 then fail("the backend refused %d Hz", rate) end
+if AudioEngine:start(false) ~= 0 then fail("the backend did not start") end
+if ARDOUR.LuaAPI.new_plugin_info("Velmora", ARDOUR.PluginType.VST3):isnil() then
+  fail("Ardour knows no VST 3 plug-in \"Velmora\" (scan cache or VST3_PATH)")
+end
+
+-- A session of one mono track into a mono master, with nothing between them that could alter a
+-- sample: no fades, no panner, no second channel.
+local function makeSession()
+  if not create_session(sessionFolder, name, rate) then fail("cannot create a session in %s", sessionFolder) end
+  local config = Session:cfg()
+  config:set_use_region_fades(false)
+  config:set_use_transport_fades(false)
+  config:set_use_monitor_fades(false)
+  local master = Session:master_out()
+  master:set_strict_io(false)
+  for _, io in ipairs({ master:input(), master:output() }) do  -- inputs first, then outputs
+    while io:n_ports():n_audio() > 1 do
+      if io:remove_port(io:audio(io:n_ports():n_audio() - 1), nil) ~= 0 then fail("cannot make the master mono") end
+    end
+  end
+  local tracks = Session:new_audio_track(1, 1, nil, 1, "track", ARDOUR.PresentationInfo.max_order,
+                                         ARDOUR.TrackMode.Normal, true)
+  if tracks:size() ~= 1 then fail("cannot add a track") end
+  tracks:front():input():disconnect_all(nil)  -- hear only the region, not the backend's inputs
+  Session:save_state("", false, false, false, false, false)
+end
+makeSession()
+-- A route still referenced from Lua outlives its session and breaks the next engine start.
+collectgarbage()
+collectgarbage()
+close_session()
+
+-- luasession cannot import audio: the saved session gets the file as a source, a whole-file
+-- region, one region on the track's playlist at 0, and a session range of FRAMES samples.
+local function addInputRegion()
+  local path = sessionFolder .. "/" .. name .. ".ardour"
+  local xml = readFile(path)
+  local superclock = tonumber(xml:match('superclocks%-per%-second="(%d+)"')) or 282240000
+  if superclock % rate ~= 0 then fail("%d Hz is not a whole number of superclock ticks", rate) end
+  local length = frames * (superclock // rate)
+  local nextId = tonumber(xml:match('id%-counter="(%d+)"')) or fail("session without an id counter")
+  local sourceId, wholeId, regionId, rangeId = nextId + 1, nextId + 2, nextId + 3, nextId + 4
+  local function region(regionName, id, whole)
+    return string.format('<Region name="%s" id="%d" type="audio" channels="1" source-0="%d" master-source-0="%d" ' ..
+      'start="a0" length="a%d@a0" whole-file="%d" automatic="%d" import="1" muted="0" opaque="1" ' ..
+      'scale-amplitude="1" envelope-active="0" fade-in-active="0" fade-out-active="0" ' ..
+      'default-fade-in="0" default-fade-out="0" layering-index="0" stretch="1" shift="1"/>',
+      regionName, id, sourceId, sourceId, length, whole and 1 or 0, whole and 1 or 0)
+  end
+  local function replace(pattern, replacement, what)
+    local count
+    xml, count = xml:gsub(pattern, replacement, 1)
+    if count ~= 1 then fail("the saved session has no %s", what) end
+  end
+  replace("<Sources/>", string.format('<Sources><Source name="input.wav" type="audio" flags="" id="%d" ' ..
+    'natural-position="a0" captured-for="" channel="0" origin="" gain="1"/></Sources>', sourceId), "empty source list")
+  replace("<Regions/>", "<Regions>" .. region("input", wholeId, true) .. "</Regions>", "empty region list")
+  replace('(<Playlist [^>]-type="audio"[^>]-)/>', function(head)
+    return head .. ">" .. region("input.1", regionId, false) .. "</Playlist>"
+  end, "empty audio playlist")
+  replace("<Locations/>", string.format('<Locations><Location id="%d" name="session" start="a0" end="a%d" ' ..
+    'flags="IsSessionRange" locked="0" timestamp="0" cue="0"/></Locations>', rangeId, length), "empty location list")
+  replace('id%-counter="%d+"', string.format('id-counter="%d"', nextId + 100), "id counter")
+  writeFile(path, xml)
+  writeFile(sessionFolder .. "/interchange/" .. name .. "/audiofiles/input.wav", readFile(folder .. "/input.wav"))
+end
+addInputRegion()
+
+if not load_session(sessionFolder, name) then fail("cannot load the session again") end
+local track
+for route in Session:get_routes():iter() do
+  if route:name() == "track" then track = route:to_track() end
+end
+if not track or track:playlist():n_regions() ~= 1 then fail("the track did not get the input region") end
+
+local processor = ARDOUR.LuaAPI.new_plugin(Session, "Velmora", ARDOUR.PluginType.VST3, "")
+if processor:isnil() then fail("Ardour could not instantiate Velmora") end
+if track:add_processor_by_index(processor, 0, nil, true) ~= 0 then fail("the track refused the plug-in") end
+local plugin = processor:to_insert():plugin(0)
+report("PLUGIN name=%q maker=%q", plugin:name(), plugin:maker())
+
+-- Ardour's parameter index of each label, as a user sees them in the generic editor.
+local indexOf = {}
+local index = 0
+while true do
+  local id, found = plugin:nth_parameter(index, true)
+  if not found[2] then break end
+  local _, descriptor = plugin:get_parameter_descriptor(id, ARDOUR.ParameterDescriptor())
+  indexOf[descriptor[2].label] = index
+  index = index + 1
+end
+
+local function split(text)
+  local fields = {}
+  for field in string.gmatch(text, "[^|]+") do table.insert(fields, field) end
+  return fields
+end
+
+local function applyJob(job)
+  local fields = split(job)
+  local presetName = fields[1]
+  local record = plugin:preset_by_label(presetName)
+  if record and record.valid then
+    if not plugin:load_preset(record) then fail("Ardour could not load preset %q", presetName) end
+    report("PRESET %q selected from Ardour's preset list", presetName)
+    return
+  end
+  report("PRESET %q is not in Ardour's preset list; its parameter values are set instead", presetName)
+  for i = 2, #fields do
+    local label, value = fields[i]:match("^(.-)=(.*)$")
+    local at = label and indexOf[label]
+    if not at then fail("no parameter %q", tostring(label)) end
+    if not ARDOUR.LuaAPI.set_processor_param(processor, at, tonumber(value)) then
+      fail("Ardour refused %s=%s", label, value)
+    end
+    report("SET %s=%s", label, value)
+  end
+end
+
+for k, job in ipairs(jobs) do
+  applyJob(job)
+  ARDOUR.LuaAPI.wait_for_process_callback(8, 2000)  -- the changes reach the plug-in in process calls
+  local export = Session:simple_export()  -- one per file: a used one exports nothing more
+  if not export:set_preset(exportPreset) then fail("no export preset %s on ARDOUR_EXPORT_FORMATS_PATH", exportPreset) end
+  export:set_folder(folder .. "/export")
+  export:set_name("out-" .. k)
+  export:set_range(0, frames)
+  if not export:check_outputs() then fail("nothing to export") end
+  if not export:run_export() then fail("export %d failed", k) end
+  local file = folder .. "/export/out-" .. k .. ".wav"
+  if not ARDOUR.LuaAPI.file_test(file, ARDOUR.LuaAPI.FileTest.Exists) then fail("export %d wrote no file", k) end
+  writeFile(folder .. "/out-" .. k .. ".wav", readFile(file))
+  report("EXPORTED %d", k)
+end
+
+processor, plugin, track = nil, nil, nil
+collectgarbage()
+close_session()
