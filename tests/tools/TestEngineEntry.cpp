@@ -3,6 +3,7 @@
 
 namespace VelmoraRender {
 
-std::unique_ptr<RenderEngine> CreateDefaultEngine() { return std::make_unique<TestEngine>(); }
+// The program over the test engine, whatever engine the command line asks for.
+std::unique_ptr<RenderEngine> CreateDefaultEngine(const EngineChoice&) { return std::make_unique<TestEngine>(); }
 
 }  // namespace VelmoraRender

@@ -28,6 +28,9 @@ void ApplyOption(RenderOptions& options, const std::string& name, const std::str
     if (value.empty()) throw UsageError("empty preset name");
     options.hasPreset = true;
     options.preset = value;
+  } else if (name == "--plugin") {
+    if (value.empty()) throw UsageError("empty plug-in path");
+    options.engine.plugin = value;
   } else if (name == "--param") {
     options.parameters.push_back(ParseParameterSetting(value));
   } else if (name == "--rate") {
@@ -46,7 +49,7 @@ void ApplyOption(RenderOptions& options, const std::string& name, const std::str
 }
 
 bool TakesValue(const std::string& name) {
-  return name == "--preset" || name == "--param" || name == "--rate" || name == "--block" ||
+  return name == "--preset" || name == "--plugin" || name == "--param" || name == "--rate" || name == "--block" ||
          name == "--precision" || name == "--out";
 }
 
@@ -87,6 +90,8 @@ RenderOptions ParseArguments(const std::vector<std::string>& args) {
       files.push_back(arg);
     } else if (arg == "--") {
       filesOnly = true;
+    } else if (arg == "--direct") {
+      options.engine.direct = true;
     } else if (StartsWith(arg, "--")) {
       const auto equals = arg.find('=');
       const std::string name = arg.substr(0, equals);
@@ -107,6 +112,8 @@ RenderOptions ParseArguments(const std::vector<std::string>& args) {
     }
   }
 
+  if (options.engine.direct && !options.engine.plugin.empty())
+    throw UsageError("--direct and --plugin exclude each other");
   if (files.size() == 1) throw UsageError("missing output file after " + Quoted(files[0]));
   if (files.size() > 2) throw UsageError("unexpected argument " + Quoted(files[2]) + " (expected INPUT OUTPUT)");
   if (files.size() == 2) {
@@ -138,6 +145,9 @@ std::string UsageText() {
       "  --precision 32|64     32: process as a single-precision host and write 32-bit float WAV\n"
       "                        (default); 64: double precision and 64-bit float WAV\n"
       "  --out DIR             folder of the default job (default out)\n"
+      "  --plugin PATH         render through this VST 3 module (a .vst3 bundle or binary); by\n"
+      "                        default the Velmora bundle built beside this program\n"
+      "  --direct              render through the effect itself, not through a VST 3 module\n"
       "  --help                this text, with the engine's presets and parameters\n"
       "  --                    every later argument is a file name\n"
       "\n"

@@ -1,8 +1,13 @@
 #include "DefaultEngine.h"
 #include "DirectEngine.h"
+#include "RenderError.h"
 
 namespace VelmoraRender {
 
-std::unique_ptr<RenderEngine> CreateDefaultEngine() { return std::make_unique<DirectEngine>(); }
+// A build with the effect alone: --direct changes nothing, a module cannot be loaded.
+std::unique_ptr<RenderEngine> CreateDefaultEngine(const EngineChoice& choice) {
+  if (!choice.plugin.empty()) throw UsageError("this build renders only the effect itself; it takes no --plugin");
+  return std::make_unique<DirectEngine>();
+}
 
 }  // namespace VelmoraRender

@@ -12,9 +12,17 @@ struct ParameterArgument {
   double to = 0.0;
 };
 
+// What renders: the effect itself (--direct), or a VST 3 module (--plugin PATH; empty: the
+// program's own default).
+struct EngineChoice {
+  bool direct = false;
+  std::string plugin;
+};
+
 // The command line, parsed but not yet checked against an engine.
 struct RenderOptions {
   bool help = false;
+  EngineChoice engine;
   bool hasPreset = false;
   std::string preset;                          // a name, or else a number
   std::vector<ParameterArgument> parameters;   // in command-line order; a later one wins

@@ -69,7 +69,7 @@ std::string OneLine(std::string text) {
 
 int Run(const std::vector<std::string>& args, const EngineFactory& createEngine, std::ostream& out) {
   const RenderOptions options = ParseArguments(args);
-  const std::unique_ptr<RenderEngine> engine = createEngine ? createEngine() : nullptr;
+  const std::unique_ptr<RenderEngine> engine = createEngine ? createEngine(options.engine) : nullptr;
   if (!engine) throw Failure("no engine to render with");
   if (options.help) {
     out << UsageText();

@@ -1,5 +1,6 @@
 #pragma once
 #include "RenderEngine.h"
+#include "RenderOptions.h"
 
 #include <functional>
 #include <memory>
@@ -9,7 +10,8 @@
 
 namespace VelmoraRender {
 
-using EngineFactory = std::function<std::unique_ptr<RenderEngine>()>;
+// Makes the engine the command line chose (--direct, --plugin); throws a RenderError when it cannot.
+using EngineFactory = std::function<std::unique_ptr<RenderEngine>(const EngineChoice&)>;
 
 // The whole program: parses `args` (without the program name), creates the engine, and renders a
 // file or the default job. Reports on `out`; a failure is one line "velmora-render: ..." on `err`.
