@@ -165,7 +165,11 @@ TEST(Vst3Engine, NamesWhyAModuleCannotBeHosted) {
     std::string message;
   } cases[] = {
       {"/nonexistent/Nothing.vst3", "cannot load the VST 3 module \"/nonexistent/Nothing.vst3\": no module binary"},
+#ifdef _WIN32
+      {FAKE_REFUSING_MODULE_PATH, "InitDll"},
+#else
       {FAKE_REFUSING_MODULE_PATH, "ModuleEntry"},
+#endif
       {FAKE_MODULE_PATH, "the plug-in \"Fake\" has no audio input bus"},
   };
   for (const auto& c : cases) {
