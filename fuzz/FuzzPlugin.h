@@ -1,0 +1,39 @@
+#pragma once
+#include "vst3host/HostApplication.h"
+#include "vst3sdk/IAudioProcessor.h"
+#include "vst3sdk/IComponent.h"
+#include "vst3sdk/IEditController.h"
+#include "vst3sdk/IPtr.h"
+
+// A fresh Velmora, linked into the fuzzer and driven only through its VST 3 interfaces as a
+// host drives it: initialised with a host context, buses activated; Setup runs
+// setupProcessing and makes it active. Torn down as a host does when destroyed.
+class FuzzPlugin {
+public:
+  FuzzPlugin();
+  ~FuzzPlugin();
+  FuzzPlugin(const FuzzPlugin&) = delete;
+  FuzzPlugin& operator=(const FuzzPlugin&) = delete;
+
+  vst::IComponent& Component() const { return *component_; }
+  vst::IAudioProcessor& Processor() const { return *processor_; }
+  vst::IEditController& Controller() const { return *controller_; }
+
+  // setActive(false), setupProcessing, setActive(true); aborts if the plug-in refuses a set-up
+  // it must take (32 or 64 bits, any positive rate and block size).
+  void Setup(double sampleRate, vst::int32 maxBlockSize, bool doublePrecision);
+
+  // Aborts unless every parameter the controller exports reports a finite normalised value in
+  // [0, 1] whose plain value lies in the parameter's range.
+  void CheckParameters() const;
+
+private:
+  vst::IPtr<vst::host::HostApplication> host_;
+  vst::IPtr<vst::IComponent> component_;
+  vst::IPtr<vst::IAudioProcessor> processor_;
+  vst::IPtr<vst::IEditController> controller_;
+  bool active_ = false;
+};
+
+// Stops the fuzzer with `what` when `condition` does not hold: an invariant was broken.
+void FuzzCheck(bool condition, const char* what);

@@ -1,0 +1,167 @@
+// A fresh Velmora driven through its VST 3 interfaces by a random host: a set-up (32 or 64 bits,
+// a rate from 8 kHz to 768 kHz, a block maximum), then up to 64 blocks of random length (now and
+// then longer than the maximum, which the plug-in must take in pieces), input and output in
+// separate or in the same memory, each with random parameter queues: IDs of the four parameters,
+// bypass, preset and unknown ones, up to four points at any offset, values hostile or not.
+// Now and then a new set-up. Invariants: no crash or sanitizer report, process answers kResultOk,
+// and as long as every input sample so far was finite and within [-1, 1] and every finite value
+// sent to a parameter lay in [0, 1], the output is finite and every parameter finite and in range.
+// A finite value outside [0, 1] breaks the host contract in a way the plug-in does not mend: its
+// parameters have no lower clamp, so such a value may leave a gain far below its range, even at
+// minus infinity, where finite output is not promised.
+#include "FuzzInput.h"
+#include "FuzzPlugin.h"
+
+#include "vst3host/ParameterChanges.h"
+#include "vst3sdk/ProcessData.h"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+using namespace vst;
+
+namespace {
+
+constexpr double kRates[] = {8000.0, 22050.0, 44100.0, 48000.0, 96000.0, 192000.0, 384000.0, 768000.0};
+constexpr ParamID kBypassId = 0x62706173;  // "bpas"
+constexpr ParamID kPresetId = 0x70727374;  // "prst"
+constexpr int kMaxBlocks = 64;
+constexpr int kMaxQueues = 6;
+constexpr int kMaxPoints = 4;
+
+// One host, as the bytes describe it.
+class RandomHost {
+public:
+  explicit RandomHost(FuzzInput& input)
+      : input_(input), changes_(IPtr<host::ParameterChanges>::adopt(new host::ParameterChanges(kMaxQueues, kMaxPoints))) {
+    NewSetup();
+  }
+
+  void Run() {
+    for (int block = 0; block < kMaxBlocks && !input_.Empty(); ++block) {
+      const uint8_t op = input_.Byte();
+      if (op == 0xFF) {
+        NewSetup();
+        continue;
+      }
+      FillQueues(op & 7);
+      Process(op);
+      if (Promised()) plugin_.CheckParameters();
+    }
+  }
+
+private:
+  void NewSetup() {
+    const uint8_t choice = input_.Byte();
+    doublePrecision_ = (choice & 1) != 0;
+    const double rate = kRates[(choice >> 1) % (sizeof kRates / sizeof kRates[0])];
+    maxBlock_ = 1 + input_.Word() % 2048;
+    plugin_.Setup(rate, maxBlock_, doublePrecision_);
+    // Blocks of up to twice the maximum, in separate or shared memory.
+    const size_t room = 2 * static_cast<size_t>(maxBlock_);
+    single_.assign(2, std::vector<float>(room, 0.0f));
+    full_.assign(2, std::vector<double>(room, 0.0));
+  }
+
+  bool Promised() const { return boundedInput_ && contractKept_; }
+
+  ParamID RandomId() {
+    const uint8_t kind = input_.Byte() % 8;
+    switch (kind) {
+      case 4: return kBypassId;
+      case 5: return kPresetId;
+      case 6: return input_.Long();  // mostly unknown
+      case 7: return 4;              // just past the last parameter
+      default: return kind;          // "Delay", "Blend", "Feedforward", "Feedback"
+    }
+  }
+
+  void FillQueues(int queues) {
+    changes_->clear();
+    for (int q = 0; q < queues; ++q) {
+      const ParamID id = RandomId();
+      const int points = input_.Byte() % (kMaxPoints + 1);
+      for (int p = 0; p < points; ++p) {
+        const double value = input_.ParameterValue();
+        if (id < 4 && std::isfinite(value) && !(value >= 0.0 && value <= 1.0)) contractKept_ = false;
+        changes_->addChange(id, input_.Word(), value);
+      }
+    }
+  }
+
+  double Sample() {
+    const uint8_t kind = input_.Byte();
+    if (kind == 0xFE) return std::numeric_limits<double>::quiet_NaN();
+    if (kind == 0xFD) return std::numeric_limits<double>::infinity();
+    if (kind == 0xFC) return 1e300;
+    return static_cast<int16_t>(input_.Word()) / 32768.0;
+  }
+
+  void Process(uint8_t op) {
+    int32 frames = input_.Word() % (maxBlock_ + 1);
+    if ((op & 0x80) != 0 && (op & 0x40) != 0) frames = maxBlock_ + input_.Word() % maxBlock_;  // too long
+    const bool inPlace = (op & 0x20) != 0;
+    const int out = inPlace ? 0 : 1;
+    // A few samples from the bytes, repeated over the block: the bytes are not spent on audio.
+    double pattern[4];
+    for (double& x : pattern) {
+      x = Sample();
+      boundedInput_ = boundedInput_ && std::isfinite(x) && std::abs(x) <= 1.0;
+    }
+    for (int32 i = 0; i < frames; ++i) {
+      full_[0][i] = pattern[i % 4];
+      single_[0][i] = static_cast<float>(pattern[i % 4]);
+    }
+
+    float* singleIn[] = {single_[0].data()};
+    float* singleOut[] = {single_[out].data()};
+    double* fullIn[] = {full_[0].data()};
+    double* fullOut[] = {full_[out].data()};
+    AudioBusBuffers inBus{}, outBus{};
+    inBus.numChannels = outBus.numChannels = 1;
+    if (doublePrecision_) {
+      inBus.channelBuffers64 = fullIn;
+      outBus.channelBuffers64 = fullOut;
+    } else {
+      inBus.channelBuffers32 = singleIn;
+      outBus.channelBuffers32 = singleOut;
+    }
+    ProcessData data{};
+    data.processMode = kRealtime;
+    data.symbolicSampleSize = doublePrecision_ ? kSample64 : kSample32;
+    data.numSamples = frames;
+    data.numInputs = data.numOutputs = 1;
+    data.inputs = &inBus;
+    data.outputs = &outBus;
+    data.inputParameterChanges = changes_.get();
+    FuzzCheck(plugin_.Processor().process(data) == kResultOk, "process answers kResultOk");
+    if (!Promised()) return;
+    for (int32 i = 0; i < frames; ++i) {
+      const double y = doublePrecision_ ? full_[out][i] : single_[out][i];
+      FuzzCheck(std::isfinite(y), "finite, bounded input within the host contract gives finite output");
+    }
+  }
+
+  FuzzInput& input_;
+  FuzzPlugin plugin_;
+  IPtr<host::ParameterChanges> changes_;
+  bool doublePrecision_ = false;
+  int32 maxBlock_ = 1;
+  // No input sample so far was outside [-1, 1]. A set-up does not make up for one: at delay 0 the
+  // delay filter reads its working buffer of the block before, which no set-up clears.
+  bool boundedInput_ = true;
+  bool contractKept_ = true;  // no finite parameter value outside [0, 1] was sent
+  std::vector<std::vector<float>> single_;
+  std::vector<std::vector<double>> full_;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  FuzzInput input(data, size);
+  RandomHost host(input);
+  host.Run();
+  return 0;
+}
