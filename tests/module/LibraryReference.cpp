@@ -3,7 +3,9 @@
 #include "vst3sdk/ModuleEntryPoints.h"
 
 #ifdef _WIN32
+#ifndef NOMINMAX
 #define NOMINMAX
+#endif
 #include <windows.h>
 #else
 #include <dlfcn.h>
