@@ -1,0 +1,27 @@
+#pragma once
+
+#include "ArtCanvas.h"
+
+#include <string>
+
+// Text set with one font file at one pixel size, for the printed labels.
+class ArtText {
+public:
+  ArtText(const std::string& fontFile, int pixelSize);
+  ~ArtText();
+  ArtText(const ArtText&) = delete;
+  ArtText& operator=(const ArtText&) = delete;
+
+  bool Ok() const { return face_ != nullptr; }
+  // Advance width of the text in pixels, with `tracking` extra pixels between letters.
+  float Width(const std::string& text, float tracking = 0.0f) const;
+  // Draws with the baseline's left end at (x, baseline).
+  void Draw(ArtCanvas& canvas, const std::string& text, float x, float baseline, const ArtColor& colour,
+            float tracking = 0.0f) const;
+  void DrawCentred(ArtCanvas& canvas, const std::string& text, float centreX, float baseline, const ArtColor& colour,
+                   float tracking = 0.0f) const;
+
+private:
+  void* library_ = nullptr;  // FT_Library
+  void* face_ = nullptr;     // FT_Face
+};
