@@ -163,6 +163,31 @@ TEST_F(ModuleTest, ArraysOfAnEarlierBlockAreNeverTouchedAgain) {
   }
 }
 
+TEST_F(ModuleTest, BusCountsPastThePluginsBusesAreNotRead) {
+  // The host claims more buses than it hands over; only the plug-in's own one of each is read
+  // (under the address sanitizer a read past the records fails the test).
+  Plugin p = CreateReady();
+  std::vector<double> in = Impulse(64), out(64, 9.0);
+  double* ins[] = {in.data()};
+  double* outs[] = {out.data()};
+  AudioBusBuffers inBus{};
+  inBus.numChannels = 1;
+  inBus.channelBuffers64 = ins;
+  AudioBusBuffers outBus = inBus;
+  outBus.channelBuffers64 = outs;
+  ProcessData data{};
+  data.symbolicSampleSize = kSample64;
+  data.numSamples = 64;
+  data.numInputs = data.numOutputs = 1000;
+  data.inputs = &inBus;
+  data.outputs = &outBus;
+  ASSERT_EQ(p.processor->process(data), kResultOk);
+  EXPECT_EQ(NonZero(out), (Taps{{0, 1.0}, {44, 0.5}}));
+  // Also when the buses handed over carry no channels, so that nothing stops the search early.
+  inBus.numChannels = outBus.numChannels = 0;
+  ASSERT_EQ(p.processor->process(data), kResultOk);
+}
+
 TEST_F(ModuleTest, AnOutputBusTheHostDidNotActivateGetsNothing) {
   for (int32 precision : kPrecisions) {
     SCOPED_TRACE(Name(precision));
