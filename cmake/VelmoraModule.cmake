@@ -6,7 +6,7 @@
 #   InitDll and ExitDll;
 # - Windows: the DLL <dir>/<name>.vst3 whose export directory is named WINDOWS_NAME,
 #   exporting GetPluginFactory, InitDll and ExitDll (statically linked, see VelmoraDefaults).
-# The target property VELMORA_MODULE_LOCATION is what a host loads: the bundle folder, or
+# The target property VELMORA_MODULE_PATH is what a host loads: the bundle folder, or
 # the DLL.
 function(velmora_vst3_module target)
   cmake_parse_arguments(M "" "NAME;DESTINATION;WINDOWS_NAME" "SOURCES;LIBS;EXTRA_EXPORTS" ${ARGN})
@@ -24,7 +24,7 @@ function(velmora_vst3_module target)
     file(CONFIGURE OUTPUT "${def}" CONTENT "LIBRARY \"${M_WINDOWS_NAME}\"\nEXPORTS\n  ${lines}\n" @ONLY)
     target_sources(${target} PRIVATE "${def}")
     set_target_properties(${target} PROPERTIES SUFFIX ".vst3" LIBRARY_OUTPUT_DIRECTORY "${M_DESTINATION}"
-      RUNTIME_OUTPUT_DIRECTORY "${M_DESTINATION}" VELMORA_MODULE_LOCATION "${M_DESTINATION}/${M_NAME}.vst3")
+      RUNTIME_OUTPUT_DIRECTORY "${M_DESTINATION}" VELMORA_MODULE_PATH "${M_DESTINATION}/${M_NAME}.vst3")
   else()
     set(exports GetPluginFactory ModuleEntry ModuleExit InitDll ExitDll ${M_EXTRA_EXPORTS})
     list(JOIN exports ";\n    " lines)
@@ -38,6 +38,6 @@ function(velmora_vst3_module target)
     set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${map}")
     set(bundle "${M_DESTINATION}/${M_NAME}.vst3")
     set_target_properties(${target} PROPERTIES SUFFIX ".so"
-      LIBRARY_OUTPUT_DIRECTORY "${bundle}/Contents/x86_64-linux" VELMORA_MODULE_LOCATION "${bundle}")
+      LIBRARY_OUTPUT_DIRECTORY "${bundle}/Contents/x86_64-linux" VELMORA_MODULE_PATH "${bundle}")
   endif()
 endfunction()

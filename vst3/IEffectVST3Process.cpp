@@ -50,8 +50,9 @@ tresult PLUGIN_API IEffectVST3::process(ProcessData& data) {
     const int32 frames = data.numSamples;
     const int32 piece = GetMaxBlockSize();
     if (frames <= 0 || piece <= 0) return kResultOk;
-    if (!CarriesChannels(data.inputs, data.numInputs, doublePrecision) &&
-        !CarriesChannels(data.outputs, data.numOutputs, doublePrecision))
+    // Bus records past our own buses are never read: they could only be inactive.
+    if (!CarriesChannels(data.inputs, std::min(data.numInputs, 1), doublePrecision) &&
+        !CarriesChannels(data.outputs, std::min(data.numOutputs, audioOutputs.size()), doublePrecision))
       return kResultOk;
 
     // Unconnected channels and single-precision channels are scratch buffers of `piece`
@@ -120,7 +121,8 @@ void IEffectVST3::AttachPiece(const ProcessData& data, int32 startFrame, int32 f
   ConnectOutputChannels(0, numOut, false);
   if (data.numOutputs <= 0 || !data.outputs) return;
   long long offset = 0;
-  for (int32 b = 0; b < data.numOutputs && offset < numOut; ++b) {
+  const int32 buses = std::min(data.numOutputs, audioOutputs.size());
+  for (int32 b = 0; b < buses && offset < numOut; ++b) {
     const AudioBusBuffers& bus = data.outputs[b];
     const int first = static_cast<int>(offset);
     const int count = std::max(0, bus.numChannels);
