@@ -20,7 +20,9 @@ if(VELMORA_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     message(FATAL_ERROR "VELMORA_FUZZ needs clang (use the fuzz preset)")
   endif()
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
+  # -O1 as libFuzzer advises: unoptimised, the instrumented loops that clear the effect's
+  # 192000-sample delay line make a fresh plug-in per input cost some 25 ms.
+  add_compile_options(-O1 -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
   add_link_options(-fsanitize=address,undefined)
   # The list scripts/fuzz.sh runs is rewritten on every configure, so a removed
   # fuzzer is not run from a stale entry.

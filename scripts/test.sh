@@ -27,6 +27,20 @@ for preset in native asan tsan; do
   ctest --preset "$preset"
 done
 
+stage "install step"
+# What scripts/main.sh does to ~/.vst3, into a scratch folder over an older copy that holds a
+# file the new bundle has not: the whole bundle is replaced.
+install_dir=$(mktemp -d)
+mkdir -p "$install_dir/Velmora.vst3/Contents" && touch "$install_dir/Velmora.vst3/Contents/stale"
+bash scripts/install-vst3.sh build/native/Velmora.vst3 "$install_dir"
+installed=$install_dir/Velmora.vst3/Contents/x86_64-linux/Velmora.so
+if [ -e "$install_dir/Velmora.vst3/Contents/stale" ] ||
+   ! cmp -s build/native/Velmora.vst3/Contents/x86_64-linux/Velmora.so "$installed"; then
+  echo "test: the install step did not replace the bundle in $install_dir" >&2
+  exit 1
+fi
+rm -rf "$install_dir"
+
 stage "build and test: mingw (Windows x64 under wine)"
 # Windows that tests open need a display; one virtual screen serves the stage.
 # It is closed once wine's own processes have ended, so they exit quietly.
