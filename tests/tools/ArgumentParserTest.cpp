@@ -14,6 +14,8 @@ using Args = std::vector<std::string>;
 // The options as one comparable line, so a table row can state all it expects.
 std::string Summary(const RenderOptions& o) {
   std::string s = o.help ? "help " : "";
+  if (o.engine.direct) s += "direct ";
+  if (!o.engine.plugin.empty()) s += "plugin=" + o.engine.plugin + " ";
   if (o.hasPreset) s += "preset=" + o.preset + " ";
   for (const auto& p : o.parameters) s += p.name + "=" + std::to_string(p.from) + ":" + std::to_string(p.to) + " ";
   s += "rate=" + std::to_string(o.rate) + " block=" + std::to_string(o.blockSize) +
@@ -41,6 +43,9 @@ TEST(ArgumentParser, AcceptsEveryFormOfOption) {
       // After "--" everything is a file name, even text with '=' or a leading '-'.
       {{"Gain=1", "--", "a=b.wav", "-out.wav"}, "Gain=1.000000:1.000000 rate=0 block=512 bits=32 out=out in=a=b.wav to=-out.wav"},
       {{"-", "out.wav"}, "rate=0 block=512 bits=32 out=out in=- to=out.wav"},
+      {{"--plugin", "x/Echo.vst3", "in.wav", "out.wav"}, "plugin=x/Echo.vst3 rate=0 block=512 bits=32 out=out in=in.wav to=out.wav"},
+      {{"--plugin=a b.vst3", "--plugin", "c.vst3"}, "plugin=c.vst3 rate=0 block=512 bits=32 out=out"},  // the last wins
+      {{"--direct", "--preset", "1"}, "direct preset=1 rate=0 block=512 bits=32 out=out"},
       // --help wins over whatever else the line holds.
       {{"--bogus", "x", "--help"}, "help rate=0 block=512 bits=32 out=out"},
       {{"-h"}, "help rate=0 block=512 bits=32 out=out"},
@@ -75,6 +80,10 @@ TEST(ArgumentParser, RefusesMalformedLinesWithAUsageError) {
       {{"--precision", "16"}, "bad precision \"16\" (expected 32 or 64)"},
       {{"--preset", ""}, "empty preset name"},
       {{"--out="}, "empty output folder"},
+      {{"--plugin="}, "empty plug-in path"},
+      {{"--plugin"}, "option \"--plugin\" needs a value"},
+      {{"--direct=1"}, "option \"--direct\" takes no value"},
+      {{"--direct", "--plugin", "a.vst3"}, "--direct and --plugin exclude each other"},
       {{"=5"}, "malformed parameter setting \"=5\" (expected NAME=VALUE)"},
       {{"--param", "Delay"}, "malformed parameter setting \"Delay\""},
       {{"Delay="}, "bad value \"\" for parameter \"Delay\""},

@@ -95,6 +95,7 @@ RenderOptions ParseArguments(const std::vector<std::string>& args) {
     } else if (StartsWith(arg, "--")) {
       const auto equals = arg.find('=');
       const std::string name = arg.substr(0, equals);
+      if (name == "--direct") throw UsageError("option \"--direct\" takes no value");
       if (!TakesValue(name)) throw UsageError("unknown option " + Quoted(name));
       if (equals != std::string::npos) {
         ApplyOption(options, name, arg.substr(equals + 1));

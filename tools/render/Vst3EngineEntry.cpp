@@ -1,6 +1,7 @@
 #include "BuiltPlugin.h"
 #include "DefaultEngine.h"
 #include "DirectEngine.h"
+#include "RenderError.h"
 #include "Vst3Engine.h"
 
 namespace VelmoraRender {
@@ -9,7 +10,12 @@ namespace VelmoraRender {
 // bundle of this build), or with --direct the effect itself.
 std::unique_ptr<RenderEngine> CreateDefaultEngine(const EngineChoice& choice) {
   if (choice.direct) return std::make_unique<DirectEngine>();
-  return std::make_unique<Vst3Engine>(choice.plugin.empty() ? BuiltPluginPath() : choice.plugin);
+  if (!choice.plugin.empty()) return std::make_unique<Vst3Engine>(choice.plugin);
+  try {
+    return std::make_unique<Vst3Engine>(BuiltPluginPath());
+  } catch (const RenderError& e) {
+    throw Failure(std::string(e.what()) + " (name a module with --plugin PATH, or use --direct)");
+  }
 }
 
 }  // namespace VelmoraRender
