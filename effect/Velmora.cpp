@@ -1,0 +1,120 @@
+#include "effect/Velmora.h"
+
+#include "effect/VelmoraConstants.h"
+#include "framework/IEffectLock.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+using namespace VelmoraConstants;
+
+namespace {
+
+// The filters' rate for a sample rate: truncated toward zero, limited to the 32-bit range.
+// False for a rate that gives no usable filter rate (NaN, below 1 Hz): a rate of 0 would make
+// every later block fail.
+bool FilterRate(double sampleRate, int32_t& rate) {
+  if (!(sampleRate >= 1.0)) return false;
+  const double limited = std::min(sampleRate, static_cast<double>(std::numeric_limits<int32_t>::max()));
+  rate = static_cast<int32_t>(limited);
+  return true;
+}
+
+}  // namespace
+
+Velmora::Velmora()
+    : VelmoraBase(kParameterCount, kChannelText, kPresetCount, kEffectName, kProductName, kVendorName, kVersionCode,
+                  kUniqueId, kVendorId, kLatency, kAcceptsMidi, kMultiOutputLayout, kBindingKind),
+      source(nullptr, 1, 0, false),
+      delayFilter(kDelayLineLength),
+      sink(nullptr, 1, 0, false) {
+  for (int i = 0; i < kParameterCount; ++i) {
+    const ParameterDefinition& p = kParameters[i];
+    IParameter* parameter = GetParameter(i);
+    parameter->DefineDouble(p.name, p.defaultValue, p.minimum, p.maximum, p.step, p.unitLabel, "", 1.0);
+    parameter->SetCurveExponent(p.curveExponent);
+  }
+
+  // The editor is built and handed to the base (AttachEditor) here, after the parameters it
+  // shows and before the presets.
+
+  for (const PresetDefinition& p : kPresets) DefinePreset(p.name, p.delay, p.blend, p.feedforward, p.feedback);
+
+  // All rates are still 0, so the connections' rate checks pass.
+  delayFilter.ConnectInput(0, &source, 0);
+  sink.ConnectInput(0, &delayFilter, 0);
+  // Rates become the base's default sample rate and the line is cleared. No parameter value is
+  // applied: the delay filter passes its input unchanged until ParameterChanged is called.
+  PrepareToProcess();
+}
+
+Velmora::~Velmora() = default;
+
+void Velmora::PrepareToProcess() {
+  IEffectLock guard(*this);
+  try {
+    int32_t rate = 0;
+    if (FilterRate(GetSampleRate(), rate) && rate != source.GetOutputSamplingRate()) {
+      for (Quorl::BaseFilter* filter : {static_cast<Quorl::BaseFilter*>(&source),
+                                        static_cast<Quorl::BaseFilter*>(&delayFilter),
+                                        static_cast<Quorl::BaseFilter*>(&sink)}) {
+        filter->SetInputSamplingRate(rate);
+        filter->SetOutputSamplingRate(rate);
+      }
+    }
+    delayFilter.FullSetup();  // silences the line whether or not the rate changed
+  } catch (...) {
+    // Nothing may reach the host; the filters keep what they had.
+  }
+}
+
+void Velmora::ApplyDelay(double milliseconds) {
+  const double samples = milliseconds / 1000.0 * GetSampleRate();
+  if (!std::isfinite(samples)) return;
+  // Limited before truncation, so no out-of-range double is converted and SetDelay never refuses.
+  const double limited = std::min(std::max(samples, 0.0), static_cast<double>(kDelayLineLength - 1));
+  delayFilter.SetDelay(static_cast<int64_t>(limited));
+}
+
+void Velmora::ParameterChanged(int index) {
+  IEffectLock guard(*this);
+  const IParameter* parameter = index >= 0 && index < kParameterCount ? GetParameter(index) : nullptr;
+  if (!parameter) return;
+  const double v = parameter->GetValue();
+  if (!std::isfinite(v)) return;
+  try {
+    switch (index) {
+      case kDelay:
+        ApplyDelay(v);
+        break;
+      case kBlend:
+        delayFilter.SetBlend(v / 100.0);
+        break;
+      case kFeedforward:
+        delayFilter.SetFeedforward(v / 100.0);
+        break;
+      case kFeedback:
+        // Normalised input has no lower clamp: values beyond +-100 % are limited to stay stable.
+        delayFilter.SetFeedback(std::min(std::max(v / 100.0, -1.0), 1.0));
+        break;
+      default:
+        break;
+    }
+  } catch (...) {
+    // A refused setting keeps the previous one; the guard releases the lock.
+  }
+}
+
+void Velmora::ProcessBlock(double** inputs, double** outputs, int frames) {
+  if (frames <= 0 || !inputs || !outputs || !inputs[0] || !outputs[0]) return;
+  try {
+    source.SetPointer(inputs[0], frames);
+    sink.SetPointer(outputs[0], frames);
+    sink.Process(frames);
+  } catch (...) {
+    // Cannot happen with the chain built here; should it, the host gets silence, not an exception.
+    std::fill(outputs[0], outputs[0] + frames, 0.0);
+  }
+}

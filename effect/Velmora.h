@@ -1,0 +1,44 @@
+#pragma once
+
+#include "dsp/InPointerFilter.h"
+#include "dsp/OutPointerFilter.h"
+#include "dsp/UniversalFixedDelayLineFilter.h"
+#include "framework/IEffectBase.h"
+
+// The class Velmora derives from. The VST 3 binding slots in here; it takes the same
+// constructor arguments as the plug-in base.
+using VelmoraBase = IEffectBase;
+
+// The delay effect: one mono delay line whose parameters "Delay", "Blend", "Feedforward" and
+// "Feedback" make it a plain delay, an FIR comb, an IIR comb or an all-pass filter.
+// Each block runs source -> delay line -> sink over the host's channel 0 on either side.
+//
+// Nothing here throws to its caller. Parameter values are applied defensively: a non-finite
+// value keeps the filter's setting, "Delay" is limited to the line, "Feedback" to +-100 %.
+class Velmora : public VelmoraBase {
+public:
+  Velmora();
+  ~Velmora() override;
+
+  // Filter rates follow sampleRate (truncated); the delay line is cleared even at an unchanged
+  // rate. The delay keeps its sample count. Takes the lock.
+  void PrepareToProcess() override;
+  // Maps parameter `index` (0..3) onto the delay filter; other indexes do nothing. Takes the lock.
+  void ParameterChanged(int index) override;
+  // Channel 0 of each side only. frames <= 0 or a missing channel 0 does nothing. No lock of
+  // its own: the caller holds it.
+  void ProcessBlock(double** inputs, double** outputs, int frames) override;
+
+  // Read-only views of the chain, for inspection.
+  const Quorl::InPointerFilter& Source() const { return source; }
+  const Quorl::UniversalFixedDelayLineFilter& DelayFilter() const { return delayFilter; }
+  const Quorl::OutPointerFilter& Sink() const { return sink; }
+
+private:
+  void ApplyDelay(double milliseconds);
+
+  // Destroyed in reverse order (sink, delay filter, source), before the base.
+  Quorl::InPointerFilter source;
+  Quorl::UniversalFixedDelayLineFilter delayFilter;
+  Quorl::OutPointerFilter sink;
+};

@@ -1,0 +1,96 @@
+#include "DirectEngine.h"
+
+#include "framework/IEffectLock.h"
+
+#include <algorithm>
+#include <limits>
+#include <stdexcept>
+
+namespace VelmoraRender {
+
+DirectEngine::DirectEngine() {
+  IEffectLock guard(effect_);
+  effect_.LoadPreset(0);
+}
+
+bool DirectEngine::Prepare(double sampleRate, int maxBlockSize, bool doublePrecision) {
+  if (!(sampleRate >= 1.0 && sampleRate <= std::numeric_limits<int32_t>::max()) || maxBlockSize < 1) return false;
+  IEffectLock guard(effect_);
+  effect_.SetSampleRate(sampleRate);
+  effect_.SetBypassed(false);
+  effect_.SetMaxBlockSize(maxBlockSize);
+  if (effect_.GetMaxBlockSize() != maxBlockSize) return false;  // no memory for the channel buffers
+  effect_.PrepareToProcess();
+  singleIn_.assign(static_cast<size_t>(maxBlockSize), 0.0f);
+  singleOut_.assign(static_cast<size_t>(maxBlockSize), 0.0f);
+  maxBlockSize_ = maxBlockSize;
+  doublePrecision_ = doublePrecision;
+  return true;
+}
+
+int DirectEngine::PresetCount() const { return effect_.PresetCount(); }
+
+std::string DirectEngine::PresetName(int index) const { return effect_.GetPresetName(index); }
+
+bool DirectEngine::LoadPreset(int index) {
+  IEffectLock guard(effect_);
+  return effect_.LoadPreset(index);
+}
+
+int DirectEngine::ParameterCount() const { return effect_.ParameterCount(); }
+
+std::string DirectEngine::ParameterName(int index) const {
+  const IParameter* parameter = effect_.GetParameter(index);
+  return parameter ? parameter->GetName() : "";
+}
+
+double DirectEngine::ParameterMinimum(int index) const {
+  const IParameter* parameter = effect_.GetParameter(index);
+  return parameter ? parameter->GetMinimum() : 0.0;
+}
+
+double DirectEngine::ParameterMaximum(int index) const {
+  const IParameter* parameter = effect_.GetParameter(index);
+  return parameter ? parameter->GetMaximum() : 0.0;
+}
+
+bool DirectEngine::SetParameter(int index, double plainValue) {
+  IParameter* parameter = effect_.GetParameter(index);
+  if (!parameter || !(plainValue >= parameter->GetMinimum() && plainValue <= parameter->GetMaximum())) return false;
+  IEffectLock guard(effect_);
+  parameter->SetValue(plainValue);
+  if (IEditorGraphics* editor = effect_.GetEditor())
+    editor->UpdateControlsFromParam(index, parameter->GetNormalizedValue(), true);
+  effect_.ParameterChanged(index);
+  return true;
+}
+
+void DirectEngine::Process(const double* in, double* out, int frames) {
+  if (maxBlockSize_ < 1) throw std::logic_error("the engine is not prepared");
+  IEffectLock guard(effect_);
+  effect_.ConnectInputChannels(0, 1, true);
+  effect_.ConnectOutputChannels(0, 1, true);
+  for (int start = 0; start < frames; start += maxBlockSize_)
+    ProcessPiece(in + start, out + start, std::min(maxBlockSize_, frames - start));
+}
+
+void DirectEngine::ProcessPiece(const double* in, double* out, int frames) {
+  if (doublePrecision_) {
+    // The plug-in only reads its inputs; the base's arrays are not const.
+    double* inputs[] = {const_cast<double*>(in)};
+    double* outputs[] = {out};
+    effect_.AttachInputs(0, 1, inputs);
+    effect_.AttachOutputs(0, 1, outputs);
+    effect_.ProcessBlock(effect_.GetInputs(), effect_.GetOutputs(), frames);
+    return;
+  }
+  std::transform(in, in + frames, singleIn_.begin(), [](double x) { return static_cast<float>(x); });
+  float* inputs[] = {singleIn_.data()};
+  float* outputs[] = {singleOut_.data()};
+  effect_.AttachInputs(0, 1, inputs, frames);
+  effect_.AttachOutputs(0, 1, outputs);
+  effect_.ProcessSingleBlock(frames);
+  std::copy(singleOut_.begin(), singleOut_.begin() + frames, out);
+}
+
+}  // namespace VelmoraRender
