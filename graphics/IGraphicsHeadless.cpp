@@ -112,6 +112,14 @@ void IGraphicsHeadless::TypeIntoEntryBox(const char* keys) {
   }
 }
 
+void IGraphicsHeadless::PasteIntoEntryBox(const char* text) {
+  if (!IsTextEntryOpen() || !text) return;
+  const size_t limit = static_cast<size_t>(std::max(GetEntryControl()->GetTextEntryLength(), 0));
+  if (boxSelected) boxText.clear();
+  boxSelected = false;
+  for (const char* t = text; *t && boxText.size() < limit; ++t) boxText.push_back(*t);
+}
+
 std::unique_ptr<KIT_IBitmap> IGraphicsHeadless::LoadPlatformBitmap(int resourceNumber, const char* name) {
   if (!HasPngExtension(name)) return nullptr;
 #if VELMORA_KIT_PNG

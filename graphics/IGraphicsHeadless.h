@@ -52,6 +52,9 @@ public:
   // control's entry length; the first replaces the text, which opens all selected. Backspace
   // (8) erases, Enter ('\r') asks for a commit, Escape (27) for a cancel, as the box's keys do.
   void TypeIntoEntryBox(const char* keys);
+  // Text pasted over the selection (or at the end): not filtered, as pasting goes round the
+  // box's character filter, but limited to the entry length.
+  void PasteIntoEntryBox(const char* text);
 
   // ---- Menus ----
   struct MenuRequest {
