@@ -38,6 +38,9 @@ void ApplyOption(RenderOptions& options, const std::string& name, const std::str
   } else if (name == "--precision") {
     if (value != "32" && value != "64") throw UsageError("bad precision " + Quoted(value) + " (expected 32 or 64)");
     options.precision = value == "32" ? 32 : 64;
+  } else if (name == "--snapshot") {
+    if (value.empty()) throw UsageError("empty snapshot file name");
+    options.snapshot = value;
   } else {  // --out
     if (value.empty()) throw UsageError("empty output folder");
     options.hasOutDir = true;
@@ -47,7 +50,7 @@ void ApplyOption(RenderOptions& options, const std::string& name, const std::str
 
 bool TakesValue(const std::string& name) {
   return name == "--preset" || name == "--param" || name == "--rate" || name == "--block" ||
-         name == "--precision" || name == "--out";
+         name == "--precision" || name == "--out" || name == "--snapshot";
 }
 
 }  // namespace
@@ -107,6 +110,10 @@ RenderOptions ParseArguments(const std::vector<std::string>& args) {
     }
   }
 
+  if (!options.snapshot.empty()) {
+    if (!files.empty()) throw UsageError("--snapshot writes only the editor's picture; give no sound files");
+    if (options.hasOutDir) throw UsageError("--out applies only to the default job, not to --snapshot");
+  }
   if (files.size() == 1) throw UsageError("missing output file after " + Quoted(files[0]));
   if (files.size() > 2) throw UsageError("unexpected argument " + Quoted(files[2]) + " (expected INPUT OUTPUT)");
   if (files.size() == 2) {
@@ -138,6 +145,8 @@ std::string UsageText() {
       "  --precision 32|64     32: process as a single-precision host and write 32-bit float WAV\n"
       "                        (default); 64: double precision and 64-bit float WAV\n"
       "  --out DIR             folder of the default job (default out)\n"
+      "  --snapshot FILE.png   write the editor as it looks with the preset and parameters given, as a\n"
+      "                        PNG picture, and render nothing\n"
       "  --help                this text, with the engine's presets and parameters\n"
       "  --                    every later argument is a file name\n"
       "\n"

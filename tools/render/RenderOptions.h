@@ -25,8 +25,9 @@ struct RenderOptions {
   std::string outDir = "out";                  // the default job's folder
   std::string input;                           // input and output both empty: the default job
   std::string output;
+  std::string snapshot;                        // a PNG of the editor instead of any rendering
 
-  bool DefaultJob() const { return input.empty() && output.empty(); }
+  bool DefaultJob() const { return input.empty() && output.empty() && snapshot.empty(); }
 };
 
 }  // namespace VelmoraRender
