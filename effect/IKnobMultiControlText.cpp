@@ -19,7 +19,7 @@ IKnobMultiControlText::IKnobMultiControlText(IEffectBase* plugin, const IRectang
       textArea(area.left, area.bottom - kTextHeight, area.right, area.bottom),
       imageArea(area.left, area.top, area.left + strip.width, area.top + strip.FrameHeight()),
       strip(strip),
-      unit(unit) {
+      unit(unit ? unit : "") {
   textStyle = style;
   promptDisabled = false;
 }
@@ -43,10 +43,10 @@ bool IKnobMultiControlText::Draw(IGraphics& graphics) {
   char text[kTextSize] = {};
   if (parameter) parameter->FormatValue(parameter->GetValue(), false, text, kValueSize, true);
   if (text[0] == '\0') return true;
-  if (unit.Length() > 0) {
+  if (!unit.empty()) {
     size_t length = std::strlen(text);
     text[length++] = ' ';
-    for (const char* u = unit.Get(); *u != '\0' && length + 1 < kTextSize; ++u) text[length++] = *u;
+    for (const char* u = unit.c_str(); *u != '\0' && length + 1 < kTextSize; ++u) text[length++] = *u;
     text[length] = '\0';
   }
   return graphics.DrawStyledText(textStyle, text, textArea);

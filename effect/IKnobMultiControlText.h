@@ -1,8 +1,9 @@
 #pragma once
 
-#include "framework/IHeapString.h"
 #include "graphics/IBitmapStrip.h"
 #include "graphics/IKnobControl.h"
+
+#include <string>
 
 // A knob with its value written under it: the top left of the control's area shows the frame
 // of the strip for the value, the bottom 20 pixels the bound parameter's value text and the
@@ -22,11 +23,11 @@ public:
   const IRectangle& GetTextArea() const { return textArea; }
   const IRectangle& GetImageArea() const { return imageArea; }
   const IBitmapStrip& GetStrip() const { return strip; }
-  const char* GetUnit() const { return unit.Get(); }
+  const char* GetUnit() const { return unit.c_str(); }
 
 private:
   IRectangle textArea;
   IRectangle imageArea;
   IBitmapStrip strip;
-  IHeapString unit;
+  std::string unit;
 };

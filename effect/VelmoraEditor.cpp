@@ -8,7 +8,6 @@
 #include "resources/VelmoraResources.h"
 
 #include <memory>
-#include <new>
 
 using namespace VelmoraConstants;
 
@@ -43,7 +42,11 @@ void AddControls(IGraphics& graphics, IEffectBase& plugin) {
 IGraphics* CreateVelmoraGraphics(IEffectBase& plugin, int width, int height, int framesPerSecond) {
   // The Windows editor window takes this place once it exists; until then every platform gets
   // the headless host, which draws but opens no window.
-  return new (std::nothrow) IGraphicsHeadless(&plugin, width, height, framesPerSecond, VelmoraResourceModule());
+  try {
+    return new IGraphicsHeadless(&plugin, width, height, framesPerSecond, VelmoraResourceModule());
+  } catch (...) {
+    return nullptr;
+  }
 }
 
 void BuildVelmoraEditor(IEffectBase& plugin) {
