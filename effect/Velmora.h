@@ -3,11 +3,11 @@
 #include "dsp/InPointerFilter.h"
 #include "dsp/OutPointerFilter.h"
 #include "dsp/UniversalFixedDelayLineFilter.h"
-#include "framework/IEffectBase.h"
+#include "vst3/IEffectVST3.h"
 
-// The class Velmora derives from. The VST 3 binding slots in here; it takes the same
-// constructor arguments as the plug-in base.
-using VelmoraBase = IEffectBase;
+// The class Velmora derives from: the VST 3 binding, which takes the plug-in base's
+// constructor arguments.
+using VelmoraBase = IEffectVST3;
 
 // The delay effect: one mono delay line whose parameters "Delay", "Blend", "Feedforward" and
 // "Feedback" make it a plain delay, an FIR comb, an IIR comb or an all-pass filter.

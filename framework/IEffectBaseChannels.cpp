@@ -32,6 +32,23 @@ void ClampRange(int first, int count, int available, int& begin, int& end) {
   end = static_cast<int>(std::max(b, e));
 }
 
+// Hands the k-th connected channel of the range arrays[k] + startFrame (a null array
+// stays null); unconnected channels take no array and keep their slot.
+template <class Channel, class Sample, class Attach>
+void AttachConnected(std::vector<std::unique_ptr<Channel>>& channels, int first, int count, Sample** arrays,
+                     int startFrame, Attach attach) {
+  if (!arrays) return;
+  int begin, end;
+  ClampRange(first, count, static_cast<int>(channels.size()), begin, end);
+  size_t k = 0;
+  for (int i = begin; i < end; ++i) {
+    Channel& channel = *channels[static_cast<size_t>(i)];
+    if (!channel.IsConnected()) continue;
+    Sample* array = arrays[k++];
+    attach(channel, array ? array + startFrame : nullptr);
+  }
+}
+
 }  // namespace
 
 void IEffectBase::ParseChannelText(const char* text) {
@@ -92,55 +109,24 @@ void IEffectBase::ConnectOutputChannels(int first, int count, bool connected) {
 }
 
 void IEffectBase::AttachInputs(int first, int count, double** arrays, int startFrame) {
-  if (!arrays) return;
-  int begin, end;
-  ClampRange(first, count, NumInputChannels(), begin, end);
-  size_t k = 0;
-  for (int i = begin; i < end; ++i) {
-    IInputChannel& channel = *inputChannels[static_cast<size_t>(i)];
-    if (!channel.IsConnected()) continue;
-    double* array = arrays[k++];
-    channel.Attach(array ? array + startFrame : nullptr);
-  }
+  AttachConnected(inputChannels, first, count, arrays, startFrame,
+                  [](IInputChannel& channel, double* array) { channel.Attach(array); });
 }
 
 void IEffectBase::AttachInputs(int first, int count, float** arrays, int frames, int startFrame) {
-  if (!arrays) return;
-  int begin, end;
-  ClampRange(first, count, NumInputChannels(), begin, end);
-  size_t k = 0;
-  for (int i = begin; i < end; ++i) {
-    IInputChannel& channel = *inputChannels[static_cast<size_t>(i)];
-    if (!channel.IsConnected()) continue;
-    float* array = arrays[k++];
-    channel.AttachSingle(array ? array + startFrame : nullptr, ClampFrames(frames));
-  }
+  const int n = ClampFrames(frames);
+  AttachConnected(inputChannels, first, count, arrays, startFrame,
+                  [n](IInputChannel& channel, float* array) { channel.AttachSingle(array, n); });
 }
 
 void IEffectBase::AttachOutputs(int first, int count, double** arrays, int startFrame) {
-  if (!arrays) return;
-  int begin, end;
-  ClampRange(first, count, NumOutputChannels(), begin, end);
-  size_t k = 0;
-  for (int i = begin; i < end; ++i) {
-    IOutputChannel& channel = *outputChannels[static_cast<size_t>(i)];
-    if (!channel.IsConnected()) continue;
-    double* array = arrays[k++];
-    channel.Attach(array ? array + startFrame : nullptr);
-  }
+  AttachConnected(outputChannels, first, count, arrays, startFrame,
+                  [](IOutputChannel& channel, double* array) { channel.Attach(array); });
 }
 
 void IEffectBase::AttachOutputs(int first, int count, float** arrays, int startFrame) {
-  if (!arrays) return;
-  int begin, end;
-  ClampRange(first, count, NumOutputChannels(), begin, end);
-  size_t k = 0;
-  for (int i = begin; i < end; ++i) {
-    IOutputChannel& channel = *outputChannels[static_cast<size_t>(i)];
-    if (!channel.IsConnected()) continue;
-    float* array = arrays[k++];
-    channel.AttachSingle(array ? array + startFrame : nullptr);
-  }
+  AttachConnected(outputChannels, first, count, arrays, startFrame,
+                  [](IOutputChannel& channel, float* array) { channel.AttachSingle(array); });
 }
 
 void IEffectBase::PassThrough(double** in, double** out, int frames) {

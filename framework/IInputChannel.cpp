@@ -1,7 +1,8 @@
 #include "framework/IInputChannel.h"
 
+#include "framework/ChannelScratch.h"
+
 #include <algorithm>
-#include <exception>
 
 IInputChannel::IInputChannel(double** channelSlot) : slot(channelSlot) {}
 
@@ -34,15 +35,4 @@ void IInputChannel::AttachSingle(const float* array, int frames) {
   *slot = scratch.data();
 }
 
-bool IInputChannel::Resize(int frames) {
-  const bool followScratch = *slot == nullptr || *slot == scratch.data();
-  bool ok = true;
-  try {
-    scratch.assign(static_cast<size_t>(std::max(0, frames)), 0.0);
-  } catch (const std::exception&) {
-    std::vector<double>().swap(scratch);
-    ok = false;
-  }
-  if (followScratch) *slot = scratch.data();
-  return ok;
-}
+bool IInputChannel::Resize(int frames) { return ResizeChannelScratch(scratch, slot, frames); }

@@ -1,7 +1,8 @@
 #include "framework/IOutputChannel.h"
 
+#include "framework/ChannelScratch.h"
+
 #include <algorithm>
-#include <exception>
 
 IOutputChannel::IOutputChannel(double** channelSlot) : slot(channelSlot) {}
 
@@ -30,15 +31,4 @@ void IOutputChannel::ConvertToSingle(int frames) const {
   for (int i = 0; i < n; ++i) singleDestination[i] = static_cast<float>(source[i]);
 }
 
-bool IOutputChannel::Resize(int frames) {
-  const bool followScratch = *slot == nullptr || *slot == scratch.data();
-  bool ok = true;
-  try {
-    scratch.assign(static_cast<size_t>(std::max(0, frames)), 0.0);
-  } catch (const std::exception&) {
-    std::vector<double>().swap(scratch);
-    ok = false;
-  }
-  if (followScratch) *slot = scratch.data();
-  return ok;
-}
+bool IOutputChannel::Resize(int frames) { return ResizeChannelScratch(scratch, slot, frames); }

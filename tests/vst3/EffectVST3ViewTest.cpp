@@ -1,0 +1,141 @@
+// The editor view on a test plug-in, with and without an editor attached.
+#include "TestPlugin.h"
+
+#include "vst3/IEffectVST3View.h"
+
+#include <gtest/gtest.h>
+
+using namespace vst;
+
+namespace {
+
+IPtr<IPlugView> CreateView(IEffectVST3& plugin, FIDString name = "editor") {
+  return IPtr<IPlugView>::adopt(plugin.createView(name));
+}
+
+TEST(EffectVST3View, OnlyTheExactNameMakesAView) {
+  auto plugin = MakePlugin();
+  for (FIDString name : {"Editor", "EDITOR", "editor ", " editor", "editors", "edit", "", static_cast<const char*>(nullptr)})
+    EXPECT_EQ(plugin->createView(name), nullptr) << (name ? name : "(null)");
+  EXPECT_TRUE(plugin->OpenViews().empty());
+  EXPECT_EQ(RefCount(static_cast<IComponent*>(plugin.get())), 1u);
+}
+
+TEST(EffectVST3View, ViewsAreListedAndHoldThePlugin) {
+  auto plugin = MakePlugin();
+  IComponent* component = plugin.get();
+  auto first = CreateView(*plugin);
+  auto second = CreateView(*plugin);
+  ASSERT_TRUE(first && second);
+  EXPECT_NE(first.get(), second.get());
+  EXPECT_EQ(RefCount(component), 3u);
+  ASSERT_EQ(plugin->OpenViews().size(), 2u);
+  EXPECT_EQ(static_cast<IPlugView*>(plugin->OpenViews()[0]), first.get());
+  EXPECT_STREQ(plugin->OpenViews()[0]->className(), "IEffectVST3View");
+
+  first.reset();
+  ASSERT_EQ(plugin->OpenViews().size(), 1u);
+  EXPECT_EQ(static_cast<IPlugView*>(plugin->OpenViews()[0]), second.get());
+  EXPECT_EQ(RefCount(component), 2u);
+
+  // terminate forgets the views without touching them; the view still works and goes quietly.
+  EXPECT_EQ(plugin->terminate(), kResultOk);
+  EXPECT_TRUE(plugin->OpenViews().empty());
+  ViewRect rect{1, 2, 3, 4};
+  EXPECT_EQ(second->onSize(&rect), kResultOk);
+  second.reset();
+  EXPECT_EQ(RefCount(component), 1u);
+}
+
+TEST(EffectVST3View, TheViewOutlivesThePluginsOtherReferences) {
+  bool destroyed = false;
+  auto plugin = MakePlugin();
+  plugin->destroyed = &destroyed;
+  EventLog editorLog;
+  plugin->AttachEditor(new FakeEditor(editorLog));
+  auto view = CreateView(*plugin);
+  plugin.reset();
+  EXPECT_FALSE(destroyed);
+  ViewRect rect{};
+  EXPECT_EQ(view->getSize(&rect), kResultOk);
+  EXPECT_EQ(rect.right, 300);
+  view.reset();
+  EXPECT_TRUE(destroyed);
+}
+
+TEST(EffectVST3View, WithAnEditor) {
+  auto plugin = MakePlugin();
+  EventLog editorLog;
+  auto* editor = new FakeEditor(editorLog);
+  plugin->AttachEditor(editor);
+  editorLog.clear();
+  auto view = CreateView(*plugin);
+
+  EXPECT_EQ(view->isPlatformTypeSupported("HWND"), kResultTrue);
+  for (FIDString type : {"X11EmbedWindowID", "hwnd", "HWND ", "NSView", "", static_cast<const char*>(nullptr)})
+    EXPECT_EQ(view->isPlatformTypeSupported(type), kResultFalse) << (type ? type : "(null)");
+
+  ViewRect rect{7, 7, 7, 7};
+  ASSERT_EQ(view->getSize(&rect), kResultOk);
+  EXPECT_EQ(rect.left, 0);
+  EXPECT_EQ(rect.top, 0);
+  EXPECT_EQ(rect.right, 300);
+  EXPECT_EQ(rect.bottom, 100);
+  EXPECT_EQ(view->getSize(nullptr), kInvalidArgument);
+
+  int parent = 0;
+  ASSERT_EQ(view->attached(&parent, "HWND"), kResultOk);
+  EXPECT_EQ(editor->openedIn, &parent);
+  ASSERT_EQ(view->removed(), kResultOk);
+  EXPECT_EQ(editorLog, (EventLog{"open-window", "close-window"}));
+  EXPECT_EQ(plugin->log, (EventLog{"EditorOpened", "EditorClosing"}));
+
+  // Another type, or none, opens no window but still tells the plug-in.
+  editorLog.clear();
+  plugin->log.clear();
+  EXPECT_EQ(view->attached(&parent, "X11EmbedWindowID"), kResultOk);
+  EXPECT_EQ(view->attached(&parent, nullptr), kResultOk);
+  EXPECT_TRUE(editorLog.empty());
+  EXPECT_EQ(plugin->log, (EventLog{"EditorOpened", "EditorOpened"}));
+}
+
+TEST(EffectVST3View, WithoutAnEditor) {
+  auto plugin = MakePlugin();
+  auto view = CreateView(*plugin);
+  ASSERT_TRUE(view);  // a view exists whether or not there is an editor
+  EXPECT_EQ(view->isPlatformTypeSupported("HWND"), kResultFalse);
+  int parent = 0;
+  EXPECT_EQ(view->attached(&parent, "HWND"), kResultFalse);
+  ViewRect rect{1, 2, 3, 4};
+  EXPECT_EQ(view->getSize(&rect), kResultFalse);
+  EXPECT_EQ(rect.left, 1);
+  EXPECT_EQ(rect.bottom, 4);
+  EXPECT_EQ(view->removed(), kResultOk);
+  EXPECT_TRUE(plugin->log.empty());
+}
+
+TEST(EffectVST3View, TheRestOfTheViewProtocol) {
+  auto plugin = MakePlugin();
+  EventLog editorLog;
+  plugin->AttachEditor(new FakeEditor(editorLog));
+  auto view = CreateView(*plugin);
+  ViewRect rect{10, 20, 310, 120};
+  EXPECT_EQ(view->onSize(&rect), kResultOk);
+  EXPECT_EQ(view->onSize(nullptr), kResultOk);
+  EXPECT_EQ(static_cast<IEffectVST3View*>(view.get())->getRect().right, 310);
+  EXPECT_EQ(view->setFrame(nullptr), kResultOk);
+  EXPECT_EQ(view->onWheel(1.0f), kResultFalse);
+  EXPECT_EQ(view->onKeyDown(u'a', 0, 0), kResultFalse);
+  EXPECT_EQ(view->onKeyUp(u'a', 0, 0), kResultFalse);
+  EXPECT_EQ(view->onFocus(1), kResultFalse);
+  EXPECT_EQ(view->canResize(), kResultFalse);
+  EXPECT_EQ(view->checkSizeConstraint(&rect), kResultFalse);
+  void* obj = nullptr;
+  ASSERT_EQ(view->queryInterface(IPlugView::iid, &obj), kResultOk);
+  EXPECT_EQ(obj, view.get());
+  static_cast<IPlugView*>(obj)->release();
+  EXPECT_EQ(view->queryInterface(IEditController::iid, &obj), kNoInterface);
+  EXPECT_EQ(obj, nullptr);
+}
+
+}  // namespace

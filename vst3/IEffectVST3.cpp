@@ -1,0 +1,149 @@
+// IEffectVST3: construction, identity, host initialisation, buses and processing set-up.
+#include "vst3/IEffectVST3.h"
+
+#include "framework/IEffectLock.h"
+#include "vst3/ArrangementForChannelCount.h"
+#include "vst3/GuardedCall.h"
+#include "vst3/IEffectVST3View.h"
+#include "vst3sdk/IHostApplication.h"
+#include "vst3sdk/StringConvert.h"
+
+#include <algorithm>
+#include <cstdio>
+
+using namespace vst;
+
+IEffectVST3::IEffectVST3(int parameterCount, const char* channelText, int presetCount, const char* effectName,
+                         const char* productName, const char* vendorName, int32_t versionCode, int32_t uniqueId,
+                         int32_t vendorId, int latency, bool acceptsMidi, bool multiOutputLayout, int bindingKind)
+    : IEffectBase(parameterCount, channelText, presetCount, effectName, productName, vendorName, versionCode,
+                  uniqueId, vendorId, latency, acceptsMidi, multiOutputLayout, bindingKind) {
+  ConnectInputChannels(0, NumInputChannels(), true);
+  ConnectOutputChannels(0, NumOutputChannels(), true);
+  CreateBypassDelayLine();
+  SetInputBusLabel(0, "Main Input");
+  if (multiOutputLayout) {
+    for (int k = 0; 2 * k < NumOutputChannels(); ++k) {
+      char label[32];
+      std::snprintf(label, sizeof label, "Output %i", k + 1);
+      SetOutputBusLabel(k, label);
+    }
+  } else {
+    SetOutputBusLabel(0, "Output");
+  }
+}
+
+IEffectVST3::~IEffectVST3() = default;
+
+bool IEffectVST3::isTypeOf(const char8* name, bool askBaseClass) const {
+  return namesEqual(name, "IEffectVST3") || (askBaseClass && SingleComponentEffect::isTypeOf(name, true));
+}
+
+tresult PLUGIN_API IEffectVST3::queryInterface(const TUID iid, void** obj) {
+  if (obj == nullptr) return kInvalidArgument;
+  if (answerQuery<IUnitInfo>(iid, static_cast<IUnitInfo*>(this), obj)) return kResultOk;
+  return SingleComponentEffect::queryInterface(iid, obj);
+}
+
+tresult PLUGIN_API IEffectVST3::initialize(FUnknown* context) {
+  return GuardedCall([&] {
+    const tresult result = SingleComponentEffect::initialize(context);
+    if (IPtr<IHostApplication> host = queryPtr<IHostApplication>(context)) {
+      String128 wide = {};
+      host->getName(wide);
+      wide[127] = 0;
+      char8 name[128];
+      copyString128ToNarrow(name, wide);
+      SetHostCode(IdentifyHost(name));
+      SetHostVersion(0);
+    }
+    if (result == kResultOk) {
+      CreateBuses();
+      ExportParameters();
+    }
+    HostIdentified();
+    LoadPreset(0);
+    return result;
+  });
+}
+
+tresult PLUGIN_API IEffectVST3::terminate() {
+  return GuardedCall([&] {
+    openViews.clear();
+    return SingleComponentEffect::terminate();
+  });
+}
+
+void IEffectVST3::CreateBuses() {
+  const int numIn = NumInputChannels();
+  const int numOut = NumOutputChannels();
+  if (numIn >= 1 && numIn <= 6) {
+    addAudioInput(widenAscii(GetInputBusLabel(0)).c_str(), ArrangementForChannelCount(numIn));
+  }
+  if (HasMultiOutputLayout()) {
+    for (int k = 0; 2 * k < numOut; ++k) {
+      addAudioOutput(widenAscii(GetOutputBusLabel(k)).c_str(), SpeakerArr::kStereo);
+    }
+  } else {
+    addAudioOutput(widenAscii(GetOutputBusLabel(0)).c_str(), ArrangementForChannelCount(numOut));
+  }
+  if (AcceptsMidi()) addEventInput(u"MIDI Input", 1);
+}
+
+tresult PLUGIN_API IEffectVST3::setActive(TBool) {
+  return GuardedCall([&] {
+    IEffectLock wait(*this);
+    return kResultOk;
+  });
+}
+
+tresult PLUGIN_API IEffectVST3::setBusArrangements(SpeakerArrangement* inputs, int32 numIns,
+                                                   SpeakerArrangement* outputs, int32 numOuts) {
+  return GuardedCall([&] {
+    // Channels are also what a block in progress reads: wait for it.
+    IEffectLock guard(*this);
+    ConnectInputChannels(0, NumInputChannels(), false);
+    ConnectOutputChannels(0, NumOutputChannels(), false);
+    const int nIn = numIns > 0 && inputs ? SpeakerArr::getChannelCount(inputs[0]) : 0;
+    const int nOut = numOuts > 0 && outputs ? SpeakerArr::getChannelCount(outputs[0]) : 0;
+    if (!LegalIO(nIn, nOut)) return kResultFalse;
+    const auto replace = [&](BusList& list, int channels, const char16* name) {
+      const auto* bus = dynamic_cast<const AudioBus*>(list.at(0));
+      if (!bus || bus->getChannelCount() == channels) return;
+      list.remove(0);
+      list.append(std::make_unique<AudioBus>(name, kMain, BusInfo::kDefaultActive, ArrangementForChannelCount(channels)));
+    };
+    replace(audioInputs, nIn, u"Input");
+    replace(audioOutputs, nOut, u"Output");
+    return kResultTrue;
+  });
+}
+
+tresult PLUGIN_API IEffectVST3::canProcessSampleSize(int32 symbolicSampleSize) {
+  return symbolicSampleSize == kSample32 || symbolicSampleSize == kSample64 ? kResultTrue : kResultFalse;
+}
+
+uint32 PLUGIN_API IEffectVST3::getLatencySamples() { return static_cast<uint32>(std::max(0, GetLatencySamples())); }
+
+uint32 PLUGIN_API IEffectVST3::getTailSamples() { return static_cast<uint32>(std::max(0, GetTailSamples())); }
+
+tresult PLUGIN_API IEffectVST3::setupProcessing(ProcessSetup& setup) {
+  return GuardedCall([&] {
+    if (setup.symbolicSampleSize != kSample32 && setup.symbolicSampleSize != kSample64) return kResultFalse;
+    // The scratch buffers are resized here: a block must not run meanwhile.
+    IEffectLock guard(*this);
+    SetSampleRate(setup.sampleRate);
+    SetBypassed(false);
+    SetMaxBlockSize(setup.maxSamplesPerBlock);
+    PrepareToProcess();
+    processSetup = setup;
+    return kResultOk;
+  });
+}
+
+tresult PLUGIN_API IEffectVST3::setProcessing(TBool) { return kNotImplemented; }
+
+void IEffectVST3::SetLatencySamples(int samples) {
+  IEffectBase::SetLatencySamples(samples);
+  if (getComponentHandler()) restartComponent(kLatencyChanged);
+}

@@ -1,0 +1,118 @@
+#pragma once
+
+#include "framework/IEffectBase.h"
+#include "vst3sdk/IUnitInfo.h"
+#include "vst3sdk/SingleComponentEffect.h"
+
+#include <vector>
+
+class IEffectVST3View;
+
+// The plug-in base bound to VST 3: one object that is at once the framework plug-in, the
+// component, the audio processor, the edit controller and the unit information (a host
+// finds IEditController on the component and uses this same object as controller).
+//
+// Every interface method catches what its body throws (kInternalError, kOutOfMemory or
+// the method's neutral answer) and holds the plug-in lock only through a scoped guard.
+class IEffectVST3 : public IEffectBase, public vst::IUnitInfo, public vst::SingleComponentEffect {
+public:
+  // The plug-in base's arguments. Connects every channel, creates the bypass delay line and
+  // names the buses ("Main Input"; "Output", or "Output 1", "Output 2", ... per stereo pair).
+  IEffectVST3(int parameterCount, const char* channelText, int presetCount, const char* effectName,
+              const char* productName, const char* vendorName, int32_t versionCode, int32_t uniqueId,
+              int32_t vendorId, int latency, bool acceptsMidi, bool multiOutputLayout, int bindingKind);
+  ~IEffectVST3() override;
+
+  // ---- Identity as an SDK object ----
+  const vst::char8* className() const override { return "IEffectVST3"; }
+  bool isTypeOf(const vst::char8* name, bool askBaseClass = true) const override;
+  // IUnitInfo here, everything else from the single-component base.
+  vst::tresult PLUGIN_API queryInterface(const vst::TUID iid, void** obj) override;
+  VST_REFCOUNT_METHODS(vst::SingleComponentEffect)
+
+  // ---- IPluginBase ----
+  // Identifies the host; the first call also creates the buses and exports the parameters.
+  // Every call ends with HostIdentified() and LoadPreset(0). A second call answers kResultFalse.
+  vst::tresult PLUGIN_API initialize(vst::FUnknown* context) override;
+  vst::tresult PLUGIN_API terminate() override;  // forgets the views (they live on), then the SDK's
+
+  // ---- IComponent / IAudioProcessor ----
+  vst::tresult PLUGIN_API setActive(vst::TBool state) override;  // waits for a block in progress
+  // The component state is the controller state: the same 36-byte stream, the same code.
+  vst::tresult PLUGIN_API setProcessorState(vst::IBStream* state) override;
+  vst::tresult PLUGIN_API getProcessorState(vst::IBStream* state) override;
+  vst::tresult PLUGIN_API setBusArrangements(vst::SpeakerArrangement* inputs, vst::int32 numIns,
+                                             vst::SpeakerArrangement* outputs, vst::int32 numOuts) override;
+  vst::tresult PLUGIN_API canProcessSampleSize(vst::int32 symbolicSampleSize) override;
+  vst::uint32 PLUGIN_API getLatencySamples() override;
+  vst::uint32 PLUGIN_API getTailSamples() override;
+  vst::tresult PLUGIN_API setupProcessing(vst::ProcessSetup& setup) override;
+  vst::tresult PLUGIN_API setProcessing(vst::TBool state) override;
+  // Parameter changes (last point of each queue), then the audio in pieces of at most the
+  // maximum block size. Only the arrays this block carries are read or written.
+  vst::tresult PLUGIN_API process(vst::ProcessData& data) override;
+
+  // ---- IEditController ----
+  vst::tresult PLUGIN_API setComponentState(vst::IBStream* state) override;  // kNotImplemented
+  vst::tresult PLUGIN_API setState(vst::IBStream* state) override;
+  vst::tresult PLUGIN_API getState(vst::IBStream* state) override;
+  vst::tresult PLUGIN_API getParamStringByValue(vst::ParamID id, vst::ParamValue valueNormalized,
+                                                vst::String128 string) override;
+  vst::tresult PLUGIN_API getParamValueByString(vst::ParamID id, vst::TChar* string,
+                                                vst::ParamValue& valueNormalized) override;
+  vst::ParamValue PLUGIN_API normalizedParamToPlain(vst::ParamID id, vst::ParamValue valueNormalized) override;
+  vst::ParamValue PLUGIN_API plainParamToNormalized(vst::ParamID id, vst::ParamValue plainValue) override;
+  vst::ParamValue PLUGIN_API getParamNormalized(vst::ParamID id) override;
+  vst::tresult PLUGIN_API setParamNormalized(vst::ParamID id, vst::ParamValue value) override;
+  // A view for exactly "editor" (null otherwise); it keeps this plug-in alive.
+  vst::IPlugView* PLUGIN_API createView(vst::FIDString name) override;
+
+  // ---- IEditController2 ----
+  vst::tresult PLUGIN_API setKnobMode(vst::KnobMode mode) override;
+  vst::tresult PLUGIN_API openHelp(vst::TBool onlyCheck) override;
+  vst::tresult PLUGIN_API openAboutBox(vst::TBool onlyCheck) override;
+
+  // ---- IUnitInfo: the root unit, one unit per parameter group, the factory presets ----
+  vst::int32 PLUGIN_API getUnitCount() override;
+  vst::tresult PLUGIN_API getUnitInfo(vst::int32 unitIndex, vst::UnitInfo& info) override;
+  vst::int32 PLUGIN_API getProgramListCount() override;
+  vst::tresult PLUGIN_API getProgramListInfo(vst::int32 listIndex, vst::ProgramListInfo& info) override;
+  vst::tresult PLUGIN_API getProgramName(vst::ProgramListID listId, vst::int32 programIndex,
+                                         vst::String128 name) override;
+  vst::tresult PLUGIN_API getProgramInfo(vst::ProgramListID listId, vst::int32 programIndex,
+                                         vst::CString attributeId, vst::String128 attributeValue) override;
+  vst::tresult PLUGIN_API hasProgramPitchNames(vst::ProgramListID listId, vst::int32 programIndex) override;
+  vst::tresult PLUGIN_API getProgramPitchName(vst::ProgramListID listId, vst::int32 programIndex,
+                                              vst::int16 midiPitch, vst::String128 name) override;
+  vst::UnitID PLUGIN_API getSelectedUnit() override;
+  vst::tresult PLUGIN_API selectUnit(vst::UnitID unitId) override;
+  vst::tresult PLUGIN_API getUnitByBus(vst::MediaType type, vst::BusDirection dir, vst::int32 busIndex,
+                                       vst::int32 channel, vst::UnitID& unitId) override;
+  vst::tresult PLUGIN_API setUnitProgramData(vst::int32 listOrUnitId, vst::int32 programIndex,
+                                             vst::IBStream* data) override;
+
+  // ---- Plug-in base operations answered by the binding ----
+  void ShowHostParameterMenu(int index, int x, int y) override;
+  void BeginParameterEdit(int index) override;
+  void PerformParameterEdit(int index, double normalized) override;
+  void EndParameterEdit(int index) override;
+  void SetLatencySamples(int samples) override;
+
+  // ---- Views ----
+  // Live views in creation order (not counted); the first one serves host requests.
+  const std::vector<IEffectVST3View*>& OpenViews() const { return openViews; }
+  // Removes the first entry that is `view`, if listed (a view does this as it goes).
+  void ForgetView(const IEffectVST3View* view);
+
+private:
+  void CreateBuses();
+  void ExportParameters();
+  void ApplyParameterChanges(vst::IParameterChanges* changes);
+  void ApplyHostChange(vst::ParamID id, double value);
+  void AttachPiece(const vst::ProcessData& data, vst::int32 startFrame, vst::int32 frames, bool doublePrecision);
+  void RenderPiece(vst::int32 frames, bool doublePrecision);
+  vst::tresult WriteState(vst::IBStream* stream);
+  vst::tresult ReadState(vst::IBStream* stream);
+
+  std::vector<IEffectVST3View*> openViews;
+};

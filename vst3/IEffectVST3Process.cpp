@@ -1,0 +1,157 @@
+// IEffectVST3: the audio process call. Nothing here allocates.
+#include "vst3/IEffectVST3.h"
+
+#include "framework/IEffectLock.h"
+#include "vst3/GuardedCall.h"
+#include "vst3/SpecialParameterIds.h"
+#include "vst3sdk/IParameterChanges.h"
+
+#include <algorithm>
+#include <cmath>
+
+using namespace vst;
+
+namespace {
+
+// The arrays of a bus for the chosen precision; null when the bus carries no channels.
+template <class Sample>
+Sample** ChannelArrays(const AudioBusBuffers& bus);
+template <>
+float** ChannelArrays<float>(const AudioBusBuffers& bus) {
+  return bus.numChannels > 0 ? bus.channelBuffers32 : nullptr;
+}
+template <>
+double** ChannelArrays<double>(const AudioBusBuffers& bus) {
+  return bus.numChannels > 0 ? bus.channelBuffers64 : nullptr;
+}
+
+bool CarriesChannels(const AudioBusBuffers* buses, int32 count, bool doublePrecision) {
+  if (!buses) return false;
+  for (int32 b = 0; b < count; ++b) {
+    const bool any = doublePrecision ? ChannelArrays<double>(buses[b]) != nullptr
+                                     : ChannelArrays<float>(buses[b]) != nullptr;
+    if (any) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+tresult PLUGIN_API IEffectVST3::process(ProcessData& data) {
+  return GuardedCall([&] {
+    IEffectLock guard(*this);
+    ApplyParameterChanges(data.inputParameterChanges);
+
+    // The precision set up decides; a block in another precision is not read, since its
+    // arrays would be taken for samples of the wrong width.
+    const int32 precision = processSetup.symbolicSampleSize;
+    if ((precision != kSample32 && precision != kSample64) || data.symbolicSampleSize != precision) return kResultOk;
+    const bool doublePrecision = precision == kSample64;
+    const int32 frames = data.numSamples;
+    const int32 piece = GetMaxBlockSize();
+    if (frames <= 0 || piece <= 0) return kResultOk;
+    // Bus records past our own buses are never read: they could only be inactive.
+    if (!CarriesChannels(data.inputs, std::min(data.numInputs, 1), doublePrecision) &&
+        !CarriesChannels(data.outputs, std::min(data.numOutputs, audioOutputs.size()), doublePrecision))
+      return kResultOk;
+
+    // Unconnected channels and single-precision channels are scratch buffers of `piece`
+    // frames: a longer block goes through in pieces, with the parameters applied once.
+    for (int64 start = 0; start < frames; start += piece) {
+      const int32 n = static_cast<int32>(std::min<int64>(piece, frames - start));
+      AttachPiece(data, static_cast<int32>(start), n, doublePrecision);
+      RenderPiece(n, doublePrecision);
+    }
+    return kResultOk;
+  });
+}
+
+void IEffectVST3::ApplyParameterChanges(IParameterChanges* changes) {
+  if (!changes) return;
+  const int32 count = changes->getParameterCount();
+  for (int32 i = 0; i < count; ++i) {
+    IParamValueQueue* queue = changes->getParameterData(i);
+    if (!queue) continue;
+    const int32 points = queue->getPointCount();
+    int32 offset = 0;
+    ParamValue value = 0.0;
+    if (points <= 0 || queue->getPoint(points - 1, offset, value) != kResultOk) continue;
+    ApplyHostChange(queue->getParameterId(), value);
+  }
+}
+
+void IEffectVST3::ApplyHostChange(ParamID id, double value) {
+  if (id == kBypassParamId) {
+    if (!std::isnan(value)) SetBypassed(value > 0.5);
+  } else if (id == kPresetParamId) {
+    // Truncated toward zero; 1.0 (and anything outside) names no slot and is refused.
+    const double index = std::trunc(value * PresetCount());
+    if (index >= 0.0 && index < PresetCount()) LoadPreset(static_cast<int>(index));
+  } else if (id < static_cast<ParamID>(ParameterCount())) {
+    const int index = static_cast<int>(id);
+    GetParameter(index)->SetNormalizedValue(value);  // a non-finite value keeps the current one
+    if (GetEditor() && std::isfinite(value)) GetEditor()->UpdateControlsFromParam(index, value, true);
+    ParameterChanged(index);
+  }
+}
+
+void IEffectVST3::AttachPiece(const ProcessData& data, int32 startFrame, int32 frames, bool doublePrecision) {
+  // Inputs: bus 0 only. Without it (or without arrays) the inputs read zeros for this block:
+  // arrays of an earlier block may be gone.
+  const int numIn = NumInputChannels();
+  const AudioBusBuffers* in = data.numInputs > 0 ? data.inputs : nullptr;
+  const int c = in ? std::max(0, in->numChannels) : 0;
+  const bool inputArrays = in && (doublePrecision ? ChannelArrays<double>(*in) != nullptr
+                                                  : ChannelArrays<float>(*in) != nullptr);
+  if (!inputArrays) {
+    ConnectInputChannels(0, numIn, false);
+  } else {
+    ConnectInputChannels(0, c, true);
+    ConnectInputChannels(c, numIn - std::min(c, numIn), false);
+    if (doublePrecision) {
+      AttachInputs(0, numIn, in->channelBuffers64, startFrame);
+    } else {
+      AttachInputs(0, numIn, in->channelBuffers32, frames, startFrame);
+    }
+  }
+
+  // Outputs: each bus of the block in order takes the next channels, if the host activated
+  // the matching bus of ours. Channels no bus of this block reaches render into scratch.
+  const int numOut = NumOutputChannels();
+  ConnectOutputChannels(0, numOut, false);
+  if (data.numOutputs <= 0 || !data.outputs) return;
+  long long offset = 0;
+  const int32 buses = std::min(data.numOutputs, audioOutputs.size());
+  for (int32 b = 0; b < buses && offset < numOut; ++b) {
+    const AudioBusBuffers& bus = data.outputs[b];
+    const int first = static_cast<int>(offset);
+    const int count = std::max(0, bus.numChannels);
+    offset += count;
+    const Bus* ours = audioOutputs.at(b);
+    const bool active = ours && ours->getMediaType() == kAudio && ours->isActive();
+    if (!active) continue;
+    if (doublePrecision) {
+      if (double** arrays = ChannelArrays<double>(bus)) {
+        ConnectOutputChannels(first, count, true);
+        AttachOutputs(first, count, arrays, startFrame);
+      }
+    } else if (float** arrays = ChannelArrays<float>(bus)) {
+      ConnectOutputChannels(first, count, true);
+      AttachOutputs(first, count, arrays, startFrame);
+    }
+  }
+}
+
+void IEffectVST3::RenderPiece(int32 frames, bool doublePrecision) {
+  if (doublePrecision) {
+    if (IsBypassed()) {
+      BypassBlock(GetInputs(), GetOutputs(), frames);
+    } else {
+      ProcessBlock(GetInputs(), GetOutputs(), frames);
+    }
+  } else if (IsBypassed()) {
+    BypassSingleBlock(frames);
+  } else {
+    ProcessSingleBlock(frames);
+  }
+}
