@@ -1,6 +1,7 @@
 #include "effect/Velmora.h"
 
 #include "effect/VelmoraConstants.h"
+#include "effect/VelmoraEditor.h"
 #include "framework/IEffectLock.h"
 
 #include <algorithm>
@@ -37,8 +38,8 @@ Velmora::Velmora()
     parameter->SetCurveExponent(p.curveExponent);
   }
 
-  // The editor is built and handed to the base (AttachEditor) here, after the parameters it
-  // shows and before the presets.
+  // After the parameters it shows and before the presets; never fails hard.
+  BuildVelmoraEditor(*this);
 
   for (const PresetDefinition& p : kPresets) DefinePreset(p.name, p.delay, p.blend, p.feedforward, p.feedback);
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <vector>
 
 namespace VelmoraRender {
@@ -55,6 +56,16 @@ TEST_F(Vst3ProgramTest, ARampRendersAsThroughTheEffect) {
   EXPECT_EQ(Render(ramp), expected);
 }
 
+// The editor's picture comes from the effect itself, whatever the default engine.
+TEST_F(Vst3ProgramTest, SnapshotPaintsTheEffectsOwnEditor) {
+  const ProgramRun run = Run({"--snapshot", "editor.png"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  std::ifstream file(dir_.File("editor.png"), std::ios::binary);
+  char signature[8] = {};
+  file.read(signature, 8);
+  EXPECT_EQ(std::string(signature, 8), "\x89PNG\r\n\x1a\n");
+}
+
 TEST_F(Vst3ProgramTest, HelpDescribesTheBuiltModule) {
   const ProgramRun run = Run({"--help"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -69,16 +80,18 @@ TEST_F(Vst3ProgramTest, RefusesAModuleItCannotHostOrAContradictoryChoice) {
     int exitCode;
     std::string message;
   } rows[] = {
-      {{"--plugin", "missing/Nothing.vst3"}, 1,
+      {{"--plugin", "missing/Nothing.vst3", "in.wav", "out.wav"}, 1,
        "velmora-render: cannot load the VST 3 module \"missing/Nothing.vst3\": no module binary"},
-      {{"--plugin", "in.wav"}, 1, "velmora-render: cannot load the VST 3 module \"in.wav\": cannot load"},
-      {{"--direct", "--plugin", VELMORA_BUNDLE}, 2, "velmora-render: --direct and --plugin exclude each other"},
-      {{"--plugin="}, 2, "velmora-render: empty plug-in path"},
+      {{"--plugin", "in.wav", "in.wav", "out.wav"}, 1,
+       "velmora-render: cannot load the VST 3 module \"in.wav\": cannot load"},
+      {{"--direct", "--plugin", VELMORA_BUNDLE, "in.wav", "out.wav"}, 2,
+       "velmora-render: --direct and --plugin exclude each other"},
+      {{"--plugin=", "in.wav", "out.wav"}, 2, "velmora-render: empty plug-in path"},
+      {{"--snapshot", "editor.png", "--plugin", VELMORA_BUNDLE}, 2,
+       "velmora-render: --snapshot pictures the effect's own editor, not a module's"},
   };
   for (const auto& row : rows) {
-    std::vector<std::string> args = row.args;
-    args.insert(args.end(), {"in.wav", "out.wav"});
-    const ProgramRun run = Run(args);
+    const ProgramRun run = Run(row.args);
     EXPECT_EQ(run.exitCode, row.exitCode) << row.message;
     EXPECT_EQ(run.err.rfind(row.message, 0), 0u) << run.err;
     EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line: " << run.err;

@@ -41,6 +41,10 @@ void ApplyOption(RenderOptions& options, const std::string& name, const std::str
   } else if (name == "--precision") {
     if (value != "32" && value != "64") throw UsageError("bad precision " + Quoted(value) + " (expected 32 or 64)");
     options.precision = value == "32" ? 32 : 64;
+  } else if (name == "--snapshot") {
+    if (value.empty()) throw UsageError("empty snapshot file name");
+    options.snapshot = value;
+    options.engine.paintsEditor = true;
   } else {  // --out
     if (value.empty()) throw UsageError("empty output folder");
     options.hasOutDir = true;
@@ -50,7 +54,7 @@ void ApplyOption(RenderOptions& options, const std::string& name, const std::str
 
 bool TakesValue(const std::string& name) {
   return name == "--preset" || name == "--plugin" || name == "--param" || name == "--rate" || name == "--block" ||
-         name == "--precision" || name == "--out";
+         name == "--precision" || name == "--out" || name == "--snapshot";
 }
 
 }  // namespace
@@ -115,6 +119,10 @@ RenderOptions ParseArguments(const std::vector<std::string>& args) {
 
   if (options.engine.direct && !options.engine.plugin.empty())
     throw UsageError("--direct and --plugin exclude each other");
+  if (!options.snapshot.empty()) {
+    if (!files.empty()) throw UsageError("--snapshot writes only the editor's picture; give no sound files");
+    if (options.hasOutDir) throw UsageError("--out applies only to the default job, not to --snapshot");
+  }
   if (files.size() == 1) throw UsageError("missing output file after " + Quoted(files[0]));
   if (files.size() > 2) throw UsageError("unexpected argument " + Quoted(files[2]) + " (expected INPUT OUTPUT)");
   if (files.size() == 2) {
@@ -149,6 +157,8 @@ std::string UsageText() {
       "  --plugin PATH         render through this VST 3 module (a .vst3 bundle or binary); by\n"
       "                        default the Velmora bundle built beside this program\n"
       "  --direct              render through the effect itself, not through a VST 3 module\n"
+      "  --snapshot FILE.png   write the editor as it looks with the preset and parameters given, as a\n"
+      "                        PNG picture, and render nothing\n"
       "  --help                this text, with the engine's presets and parameters\n"
       "  --                    every later argument is a file name\n"
       "\n"

@@ -1,6 +1,7 @@
 #include "DirectEngine.h"
 
 #include "framework/IEffectLock.h"
+#include "graphics/IGraphicsHeadless.h"
 
 #include <algorithm>
 #include <limits>
@@ -72,6 +73,16 @@ void DirectEngine::Process(const double* in, double* out, int frames) {
   effect_.ConnectOutputChannels(0, 1, true);
   for (int start = 0; start < frames; start += maxBlockSize_)
     ProcessPiece(in + start, out + start, std::min(maxBlockSize_, frames - start));
+}
+
+bool DirectEngine::PaintEditor(EditorPicture& picture) {
+  auto* editor = dynamic_cast<IGraphicsHeadless*>(effect_.GetEditor());
+  if (!editor || !editor->PaintAll() || !editor->GetScreen()) return false;
+  const KIT_IBitmap& screen = *editor->GetScreen();
+  picture.width = screen.Width();
+  picture.height = screen.Height();
+  picture.pixels.assign(screen.Pixels(), screen.Pixels() + static_cast<size_t>(picture.width) * picture.height);
+  return picture.width > 0 && picture.height > 0;
 }
 
 void DirectEngine::ProcessPiece(const double* in, double* out, int frames) {

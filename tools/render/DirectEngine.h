@@ -33,6 +33,8 @@ public:
   // Blocks longer than the prepared size are handed over in pieces of that size.
   // Throws std::logic_error before a successful Prepare.
   void Process(const double* in, double* out, int frames) override;
+  // The effect's own editor, painted whole, as its screen shows it.
+  bool PaintEditor(EditorPicture& picture) override;
 
   const Velmora& Effect() const { return effect_; }
 

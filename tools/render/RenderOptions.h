@@ -13,10 +13,11 @@ struct ParameterArgument {
 };
 
 // What renders: the effect itself (--direct), or a VST 3 module (--plugin PATH; empty: the
-// program's own default).
+// program's own default). With --snapshot the engine must also paint the effect's editor.
 struct EngineChoice {
   bool direct = false;
   std::string plugin;
+  bool paintsEditor = false;
 };
 
 // The command line, parsed but not yet checked against an engine.
@@ -33,8 +34,9 @@ struct RenderOptions {
   std::string outDir = "out";                  // the default job's folder
   std::string input;                           // input and output both empty: the default job
   std::string output;
+  std::string snapshot;                        // a PNG of the editor instead of any rendering
 
-  bool DefaultJob() const { return input.empty() && output.empty(); }
+  bool DefaultJob() const { return input.empty() && output.empty() && snapshot.empty(); }
 };
 
 }  // namespace VelmoraRender

@@ -2,6 +2,7 @@
 
 #include "ArgumentParser.h"
 #include "DefaultJob.h"
+#include "EditorSnapshot.h"
 #include "NumberText.h"
 #include "QuotedText.h"
 #include "RenderError.h"
@@ -60,6 +61,13 @@ void RunDefault(RenderEngine& engine, const RenderOptions& options, int preset,
   for (const auto& file : files) out << "  " << file << "\n";
 }
 
+void Snapshot(RenderEngine& engine, const RenderOptions& options, int preset,
+              const std::vector<ParameterRamp>& parameters, std::ostream& out) {
+  WriteEditorSnapshot(engine, preset, parameters, options.snapshot);
+  out << "wrote " << options.snapshot << " (the editor"
+      << (preset >= 0 ? ", preset " + Quoted(engine.PresetName(preset)) : "") << ")\n";
+}
+
 // Messages may carry an engine's own text; keep the report on one line.
 std::string OneLine(std::string text) {
   for (char& c : text)
@@ -79,7 +87,9 @@ int Run(const std::vector<std::string>& args, const EngineFactory& createEngine,
   const std::vector<ParameterRamp> parameters = ResolveParameters(*engine, options.parameters);
   // Like a host at start-up, a render begins from the first preset unless another is named.
   const int preset = options.hasPreset ? ResolvePreset(*engine, options.preset) : (engine->PresetCount() > 0 ? 0 : -1);
-  if (options.DefaultJob())
+  if (!options.snapshot.empty())
+    Snapshot(*engine, options, preset, parameters, out);
+  else if (options.DefaultJob())
     RunDefault(*engine, options, preset, parameters, out);
   else
     RenderFile(*engine, options, preset, parameters, out);

@@ -1,0 +1,67 @@
+#include "effect/VelmoraEditor.h"
+
+#include "effect/IKnobMultiControlText.h"
+#include "effect/VelmoraConstants.h"
+#include "framework/IEffectBase.h"
+#include "graphics/IGraphicsHeadless.h"
+#include "graphics/IKnobMultiControl.h"
+#include "resources/VelmoraResources.h"
+
+#include <memory>
+
+using namespace VelmoraConstants;
+
+namespace {
+
+constexpr int kWidth = 300;
+constexpr int kHeight = 100;
+constexpr int kFramesPerSecond = 25;
+constexpr int kKnobFrames = 43;
+constexpr double kGearing = 4.0;
+
+// Verdana 10 bold, centred, black; the entry box black on white.
+ITextStyle ReadoutStyle() {
+  const IArgbColor black(255, 0, 0, 0);
+  const IArgbColor white(255, 255, 255, 255);
+  return ITextStyle("Verdana", 10, black, white, black, StyleBold, AlignCenter, 0, QualityDefault);
+}
+
+void AddControls(IGraphics& graphics, IEffectBase& plugin) {
+  graphics.AddBackground(101, "resources/img/Background.png");
+  const IBitmapStrip unipolar = graphics.LoadBitmapStrip(102, "resources/img/KNB02uni43.png", kKnobFrames);
+  const IBitmapStrip bipolar = graphics.LoadBitmapStrip(103, "resources/img/KNB02bi43.png", kKnobFrames);
+  graphics.AddControl(
+      new IKnobMultiControlText(&plugin, IRectangle(25, 26, 68, 90), kDelay, unipolar, ReadoutStyle(), "ms"));
+  graphics.AddControl(new IKnobMultiControl(&plugin, 94, 26, kBlend, unipolar, DirectionVertical, kGearing));
+  graphics.AddControl(new IKnobMultiControl(&plugin, 163, 26, kFeedforward, bipolar, DirectionVertical, kGearing));
+  graphics.AddControl(new IKnobMultiControl(&plugin, 232, 26, kFeedback, bipolar, DirectionVertical, kGearing));
+}
+
+}  // namespace
+
+IGraphics* CreateVelmoraGraphics(IEffectBase& plugin, int width, int height, int framesPerSecond) {
+  // The Windows editor window takes this place once it exists; until then every platform gets
+  // the headless host, which draws but opens no window.
+  try {
+    return new IGraphicsHeadless(&plugin, width, height, framesPerSecond, VelmoraResourceModule());
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+void BuildVelmoraEditor(IEffectBase& plugin) {
+  std::unique_ptr<IGraphics> graphics;
+  try {
+    graphics.reset(CreateVelmoraGraphics(plugin, kWidth, kHeight, kFramesPerSecond));
+    if (!graphics) return;
+    AddControls(*graphics, plugin);
+  } catch (...) {
+    return;  // no memory for a control: no editor rather than half of one
+  }
+  IGraphics* editor = graphics.release();
+  try {
+    plugin.AttachEditor(editor);
+  } catch (...) {
+    if (plugin.GetEditor() != editor) delete editor;
+  }
+}

@@ -1,0 +1,27 @@
+#include "EditorSnapshot.h"
+
+#include "PngFile.h"
+#include "QuotedText.h"
+#include "RenderError.h"
+
+namespace VelmoraRender {
+
+void WriteEditorSnapshot(RenderEngine& engine, int preset, const std::vector<ParameterRamp>& parameters,
+                         const std::string& path) {
+  for (const auto& ramp : parameters) {
+    if (!ramp.Fixed())
+      throw UsageError("--snapshot shows one value of " + Quoted(engine.ParameterName(ramp.index)) +
+                       ", not a ramp FROM:TO");
+  }
+  if (preset >= 0 && !engine.LoadPreset(preset))
+    throw Failure("the engine could not load preset " + Quoted(engine.PresetName(preset)));
+  for (const auto& ramp : parameters) {
+    if (!engine.SetParameter(ramp.index, ramp.from))
+      throw Failure("the engine refused " + Quoted(engine.ParameterName(ramp.index)));
+  }
+  EditorPicture picture;
+  if (!engine.PaintEditor(picture)) throw Failure("the engine has no editor to picture");
+  WritePngFile(path, picture);
+}
+
+}  // namespace VelmoraRender
