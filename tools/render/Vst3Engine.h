@@ -23,8 +23,9 @@ namespace VelmoraRender {
 // the plain value); a later setting before that block replaces it. Presets are the programs of
 // the list the program-change parameter selects (the list named by its unit, else the list whose
 // ID is the parameter's), by name (getProgramName); preset k of n is sent as the normalised value
-// (k + 0.5) / n, which names program k whether the plug-in scales by n or by n - 1. A preset drops
-// the parameter changes queued before it, which it replaces.
+// (k + 0.5) / n, the middle of program k's share, which names program k whether the plug-in
+// truncates v * n or rounds v * (n - 1). A preset drops the parameter changes queued before it,
+// which it replaces.
 class Vst3Engine : public RenderEngine {
 public:
   // Throws a failure RenderError when the module cannot be hosted (see Vst3Instance) or has no
