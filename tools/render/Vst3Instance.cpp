@@ -44,7 +44,7 @@ void Vst3Instance::Open(const std::string& modulePath) {
         FieldText(info.category, sizeof info.category) == kVstAudioEffectClass)
       break;
   }
-  if (index == classes) throw Failure("the module " + Quoted(modulePath) + " offers no \"Audio Module Class\" class");
+  if (index >= classes) throw Failure("the module " + Quoted(modulePath) + " offers no \"Audio Module Class\" class");
   className_ = FieldText(info.name, sizeof info.name);
   const std::string what = "the plug-in " + Quoted(className_);
 
