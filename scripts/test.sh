@@ -8,8 +8,18 @@ cd "$(dirname "$0")/.."
 # Each stage's wall time, listed at the end.
 durations=()
 current=""
-end_stage() { [ -z "$current" ] || durations+=("$(printf '%5ds  %s' $((SECONDS - started)) "$current")"); current=""; }
+end_stage() { [ -z "$current" ] || durations+=("$(printf '%5ds  %s%s' $((SECONDS - started)) "$current" "${1:-}")"); current=""; }
 stage() { end_stage; echo; echo "=== $*"; current="$*"; started=$SECONDS; }
+# A failing run lists the times too, the failed stage last.
+on_exit() {
+  local status=${1:-$?}
+  if [ $status -ne 0 ] && [ -n "$current" ]; then
+    end_stage " (FAILED)"
+    echo
+    printf '%s\n' "${durations[@]}"
+  fi
+}
+trap on_exit EXIT
 
 stage "set-up"
 bash scripts/setup.sh
@@ -52,7 +62,7 @@ stop_xvfb() {
   xvfb_pid=""
   unset DISPLAY
 }
-trap stop_xvfb EXIT
+trap 'status=$?; stop_xvfb; on_exit $status' EXIT
 if [ -z "${DISPLAY:-}" ]; then
   display_file=$(mktemp)
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
