@@ -4,7 +4,10 @@
 
 // GCC and clang compute on vectors of four doubles (lane by lane, in IEEE double like scalar code);
 // other compilers run the scalar loops only. On x86-64 the same source is built a second time for
-// 256-bit vectors (AVX, which has no fused multiply-add) and chosen at run time.
+// 256-bit vectors (AVX, which has no fused multiply-add) and chosen at run time: the loops are
+// inlined into each set's entry points, so each is compiled for that set's instructions. Keep the
+// loops small enough that no 256-bit value is spilled: Win64 compilers do not align the stack for
+// one.
 #if defined(__GNUC__)
 #define QUORL_VECTORS 1
 #define QUORL_INLINE __attribute__((always_inline)) inline

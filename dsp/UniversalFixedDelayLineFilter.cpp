@@ -102,7 +102,6 @@ struct UniversalFixedDelayLineFilter::State
   void ComputeDelayed(const double* x, double* y, std::int64_t size, std::int64_t d, const DelayLineGains& gains);
   void ComputeUndelayed(const double* x, double* y, std::int64_t size, const DelayLineGains& gains);
   void ComputeLong(const double* x, double* y, std::int64_t size, std::int64_t d, const DelayLineGains& gains);
-  void Append(const double* w, std::int64_t size);
 
   std::vector<double> storage; // the ring, and room to align it
   double* line;                // slot 0 of the ring
@@ -152,8 +151,8 @@ void UniversalFixedDelayLineFilter::State::ComputeUndelayed(const double* x, dou
   head = After(head, size);
 }
 
-// N > M, computed the plain way: w in the working buffer, then appended to the ring. Its first
-// values do not survive in the ring, so `work` keeps the whole block for a following block with
+// N > M, computed the plain way: w in the working buffer, then its last M values into the ring.
+// Its first values do not survive in the ring, so `work` keeps the whole block for a following block with
 // delay 0.
 void UniversalFixedDelayLineFilter::State::ComputeLong(const double* x, double* y, std::int64_t size, std::int64_t d,
                                                        const DelayLineGains& gains)
@@ -190,26 +189,9 @@ void UniversalFixedDelayLineFilter::State::ComputeLong(const double* x, double* 
   {
     kernels.delayed(x + run, w + run - d, w + run, y + run, std::min(d, size - run), gains, d);
   }
-  Append(w, size);
-}
-
-// Appends w[0 ... size - 1], keeping the last M values.
-void UniversalFixedDelayLineFilter::State::Append(const double* w, std::int64_t size)
-{
-  if (length == 0)
-  {
-    return;
-  }
-  if (size >= length)
-  {
-    std::copy_n(w + size - length, length, line);
-    head = 0;
-    return;
-  }
-  const std::int64_t first = std::min(size, length - head);
-  std::copy_n(w, first, line + head);
-  std::copy_n(w + first, size - first, line);
-  head = After(head, size);
+  // The ring keeps the block's last M values, the oldest in slot 0.
+  std::copy_n(w + size - length, length, line);
+  head = 0;
 }
 
 UniversalFixedDelayLineFilter::UniversalFixedDelayLineFilter(std::int32_t lineLength)
