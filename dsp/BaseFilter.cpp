@@ -7,6 +7,21 @@
 
 namespace Quorl
 {
+namespace
+{
+// Kept out of line, so building the message costs the pull cycle nothing while all is well.
+[[noreturn]] void ThrowNotConnected(std::int32_t port)
+{
+  throw std::runtime_error("Input port " + std::to_string(port) + " is not connected");
+}
+
+[[noreturn]] void ThrowZeroOutputRate()
+{
+  throw std::runtime_error(
+      "Output sampling rate is 0, must be non 0 to compute the needed size for filters processing");
+}
+} // namespace
+
 BaseFilter::BaseFilter(std::int32_t inputPortCount, std::int32_t outputPortCount)
   : inputPortCount(std::max<std::int32_t>(inputPortCount, 0))
   , outputPortCount(std::max<std::int32_t>(outputPortCount, 0))
@@ -114,8 +129,7 @@ void BaseFilter::ProcessIfPending(std::int64_t size)
   }
   if (outputSamplingRate == 0)
   {
-    throw std::runtime_error(
-        "Output sampling rate is 0, must be non 0 to compute the needed size for filters processing");
+    ThrowZeroOutputRate();
   }
   if (!pending)
   {
@@ -129,7 +143,7 @@ void BaseFilter::ProcessIfPending(std::int64_t size)
     BaseFilter* upstream = connections[static_cast<std::size_t>(port)].filter;
     if (upstream == nullptr)
     {
-      throw std::runtime_error("Input port " + std::to_string(port) + " is not connected");
+      ThrowNotConnected(port);
     }
     upstream->ProcessIfPending(inputSize);
   }

@@ -46,13 +46,16 @@ void InPointerFilter::ComputeBlock(std::int64_t count)
     }
     if (!interleaved && n > 0)
     {
-      std::copy_n(array + p * length + position, n, out);
+      kernels.copy(array + p * length + position, n, out);
     }
     for (std::int64_t k = 0; interleaved && k < n; ++k)
     {
       out[k] = array[p + portCount * (position + k)];
     }
-    std::fill(out + n, out + count, 0.0);
+    if (n < count)
+    {
+      std::fill(out + n, out + count, 0.0);
+    }
   }
   position += count;
 }

@@ -52,7 +52,7 @@ void OutPointerFilter::ComputeBlock(std::int64_t count)
     }
     else
     {
-      std::copy_n(in, n, array + p * length + position);
+      kernels.copy(in, n, array + p * length + position);
     }
   }
   position += count;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/SampleKernels.h"
 #include "dsp/TypedBaseFilter.h"
 
 #include <cstdint>
@@ -26,5 +27,6 @@ private:
   std::int64_t length;
   std::int32_t portCount;
   bool interleaved;
+  const SampleKernels& kernels = SampleKernels::Best();
 };
 } // namespace Quorl

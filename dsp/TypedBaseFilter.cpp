@@ -3,6 +3,7 @@
 #include "dsp/SampleConversion.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <type_traits>
 
@@ -10,6 +11,9 @@ namespace Quorl
 {
 namespace
 {
+// Element 0 of every block starts a page; a storage has room for one page more.
+constexpr std::size_t pageBytes = 4096;
+
 // The upstream's output block as samples of type S, or null when it does not store that type.
 template <typename S>
 const S* OutputOf(const BaseFilter& upstream, std::int32_t port)
@@ -18,6 +22,9 @@ const S* OutputOf(const BaseFilter& upstream, std::int32_t port)
   return block.storedAs == SampleTypeOf<S>::value ? static_cast<const S*>(block.samples) : nullptr;
 }
 } // namespace
+
+template <typename T>
+constexpr std::int64_t pageSamples = static_cast<std::int64_t>(pageBytes / sizeof(T));
 
 template <typename T>
 TypedBaseFilter<T>::TypedBaseFilter(std::int32_t inputPortCount, std::int32_t outputPortCount)
@@ -82,9 +89,18 @@ void TypedBaseFilter<T>::ComputeBlock(std::int64_t)
 template <typename T>
 void TypedBaseFilter<T>::PrepareOutputs(std::int64_t size)
 {
+  const std::int64_t delay = GetOutputDelay();
   for (std::size_t port = 0; port < outputStorage.size(); ++port)
   {
-    outputViews[port] = Ready(outputStorage[port], GetOutputDelay(), size);
+    Storage& storage = outputStorage[port];
+    if (delay == 0 && storage.delay == 0 && size > 0 && storage.length >= size)
+    {
+      // The usual block: the storage fits and has no history to move.
+      storage.previous = size;
+      outputViews[port] = storage.samples.data() + storage.view;
+      continue;
+    }
+    outputViews[port] = Ready(storage, delay, size);
   }
 }
 
@@ -163,27 +179,31 @@ T* TypedBaseFilter<T>::Ready(Storage& storage, std::int64_t delay, std::int64_t 
 {
   size = std::max<std::int64_t>(size, 0);
   // Storage sized for another delay cannot carry its history over.
-  const bool built =
-      storage.length > 0 && static_cast<std::int64_t>(storage.samples.size()) == delay + storage.length;
+  const bool built = storage.length > 0 && storage.delay == delay;
   if (!built || storage.length < size)
   {
-    std::vector<T> grown(static_cast<std::size_t>(delay + size), T{});
+    std::vector<T> grown(static_cast<std::size_t>(pageSamples<T> + delay + size), T{});
+    const std::size_t first = static_cast<std::size_t>(delay);
+    const std::size_t past = reinterpret_cast<std::uintptr_t>(grown.data() + first) % pageBytes;
+    const std::size_t view = first + (past == 0 ? 0 : (pageBytes - past) / sizeof(T));
     if (built && delay > 0)
     {
       // The last `delay` samples of the stream so far end where the previous block ended.
-      const T* oldView = storage.samples.data() + delay;
-      std::copy_n(oldView + storage.previous - delay, delay, grown.data());
+      const T* oldView = storage.samples.data() + storage.view;
+      std::copy_n(oldView + storage.previous - delay, delay, grown.data() + view - first);
     }
     storage.samples.swap(grown);
+    storage.view = view;
+    storage.delay = delay;
     storage.length = size;
   }
   else if (delay > 0)
   {
-    T* view = storage.samples.data() + delay;
+    T* view = storage.samples.data() + storage.view;
     std::memmove(view - delay, view + storage.previous - delay, static_cast<std::size_t>(delay) * sizeof(T));
   }
   storage.previous = size;
-  return storage.samples.data() + delay;
+  return storage.samples.data() + storage.view;
 }
 
 template <typename T>

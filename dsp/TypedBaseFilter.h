@@ -42,9 +42,14 @@ public:
   std::int64_t GetOutputLength(std::int32_t port) const;
 
 private:
+  // Element 0 of each block starts a page. Whole vectors then stay aligned, and a pass over
+  // several blocks reads and writes them at the same page offsets, so no load waits on a store to
+  // another block that merely shares the low address bits.
   struct Storage
   {
-    std::vector<T> samples; // history, then the block
+    std::vector<T> samples;    // room to align, history, then the block
+    std::size_t view = 0;      // index of element 0 of the block
+    std::int64_t delay = 0;    // history the storage was built for
     std::int64_t length = 0;
     std::int64_t previous = 0; // length of the block before the current one
   };

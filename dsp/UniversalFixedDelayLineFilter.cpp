@@ -1,79 +1,198 @@
 #include "dsp/UniversalFixedDelayLineFilter.h"
 
+#include "dsp/SampleKernels.h"
+
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <stdexcept>
 #include <vector>
 
 namespace Quorl
 {
-// The delay line is a ring holding the last M values of w in time order starting at `head`: the
-// oldest value is line[head], the most recent line[head - 1] (mod M). A block reads its delayed
-// values from at most two runs of the ring and writes its N values over the oldest ones, so its
-// cost follows N, not M.
-//
-// The working buffer keeps its contents between blocks and is resized to each block's length
-// (existing values stay, new ones are 0.0): with delay 0 the feedback reads the value the buffer
-// held at that position before the block.
-struct UniversalFixedDelayLineFilter::State
-{
-  explicit State(std::int64_t length)
-    : line(static_cast<std::size_t>(length), 0.0)
-  {
-  }
-
-  std::int64_t Length() const { return static_cast<std::int64_t>(line.size()); }
-
-  // Appends w[0 ... size - 1], keeping the last M values.
-  void Append(const double* w, std::int64_t size)
-  {
-    const std::int64_t length = Length();
-    if (length == 0)
-    {
-      return;
-    }
-    if (size >= length)
-    {
-      std::copy_n(w + size - length, length, line.data());
-      head = 0;
-      return;
-    }
-    const std::int64_t first = std::min(size, length - head);
-    std::copy_n(w, first, line.data() + head);
-    std::copy_n(w + first, size - first, line.data());
-    head += size;
-    if (head >= length)
-    {
-      head -= length;
-    }
-  }
-
-  std::vector<double> line;
-  std::int64_t head = 0;
-  std::vector<double> work;
-};
-
 namespace
 {
-struct Gains
-{
-  double blend;
-  double feedforward;
-  double feedback;
-};
+constexpr std::size_t pageBytes = 4096;
+constexpr std::int64_t pageSamples = static_cast<std::int64_t>(pageBytes / sizeof(double));
 
-// w[i] = x[i] + feedback * delayed[i], then y[i] = blend * w[i] + feedforward * delayed[i], for
-// i = 0 ... count - 1. `delayed` is either apart from w or w itself (delay 0), in which case the
-// feed-forward term reads the new w[i].
-inline void Mix(const double* x, const double* delayed, double* w, double* y, std::int64_t count, Gains gains)
+// For a kernel: any number of samples may be computed at once, no write reaches a later input.
+constexpr std::int64_t independent = std::numeric_limits<std::int64_t>::max();
+// A length for positions that never wrap.
+constexpr std::int64_t unbounded = std::numeric_limits<std::int64_t>::max();
+
+// Calls run(t, readSlot, writeSlot, count) over t = 0 ... size - 1 in pieces in which neither the
+// read slots (from readSlot, wrapping at readLength) nor the write slots (from writeSlot, wrapping
+// at writeLength) wrap.
+template <typename Run>
+void InRuns(std::int64_t size, std::int64_t readSlot, std::int64_t readLength, std::int64_t writeSlot,
+            std::int64_t writeLength, Run run)
 {
-  for (std::int64_t i = 0; i < count; ++i)
+  for (std::int64_t t = 0; t < size;)
   {
-    w[i] = x[i] + gains.feedback * delayed[i];
-    y[i] = gains.blend * w[i] + gains.feedforward * delayed[i];
+    const std::int64_t count = std::min({size - t, readLength - readSlot, writeLength - writeSlot});
+    run(t, readSlot, writeSlot, count);
+    t += count;
+    readSlot += count;
+    writeSlot += count;
+    readSlot = readSlot == readLength ? 0 : readSlot;
+    writeSlot = writeSlot == writeLength ? 0 : writeSlot;
   }
 }
 } // namespace
+
+// The delay line is a ring of M slots holding the last M values of w in time order from `head`: the
+// oldest value is line[head], the most recent line[head - 1] (mod M). A block of N <= M samples
+// writes w straight into the ring over the oldest values, and reads w[t - D] from the slot written
+// D samples before w[t], whether that lies before the block or within it; so a block costs in
+// proportion to N, not M, and the ring needs no separate append.
+//
+// The working buffer (the previous block's w, zero-padded or cut to the new block's length, which
+// delay 0 feeds back) is the ring itself: the `previous` slots before `head`. Two cases keep it
+// apart from the ring:
+// - a block longer than the line leaves only its last M values in the ring, so such a block is
+//   computed in `work`, which then holds all of it (previous > M);
+// - FullSetup silences the line but not the working buffer: it clears every other slot at once and
+//   marks the previous block's slots `stale`; they are cleared as soon as the next block has read
+//   them (delay 0) or before it reads them as delayed values (delay > 0).
+struct UniversalFixedDelayLineFilter::State
+{
+  explicit State(std::int64_t slots)
+    : storage(static_cast<std::size_t>(slots + pageSamples), 0.0)
+    , length(slots)
+  {
+    // The ring starts on a page, as the filters' blocks do: whole vectors stay aligned, and a
+    // block's slots tend to lie at the page offsets of the blocks it is computed with, which keeps
+    // loads from waiting on unrelated stores.
+    const std::size_t past = reinterpret_cast<std::uintptr_t>(storage.data()) % pageBytes;
+    line = storage.data() + (past == 0 ? 0 : (pageBytes - past) / sizeof(double));
+  }
+
+  // The first of the `count` slots that end just before `slot`.
+  std::int64_t Before(std::int64_t slot, std::int64_t count) const
+  {
+    return slot >= count ? slot - count : slot - count + length;
+  }
+
+  std::int64_t After(std::int64_t slot, std::int64_t count) const
+  {
+    return slot + count < length ? slot + count : slot + count - length;
+  }
+
+  // How many slots before `head` hold the previous block's values.
+  std::int64_t PreviousInLine() const { return std::min(previous, length); }
+
+  // Sets `count` slots from `slot` on, wrapping, to 0.0.
+  void Clear(std::int64_t slot, std::int64_t count)
+  {
+    const std::int64_t first = std::min(count, length - slot);
+    std::fill_n(line + slot, first, 0.0);
+    std::fill_n(line, count - first, 0.0);
+  }
+
+  void ClearStale()
+  {
+    if (stale)
+    {
+      Clear(Before(head, PreviousInLine()), PreviousInLine());
+      stale = false;
+    }
+  }
+
+  void ComputeDelayed(const double* x, double* y, std::int64_t size, std::int64_t d, const DelayLineGains& gains);
+  void ComputeUndelayed(const double* x, double* y, std::int64_t size, const DelayLineGains& gains);
+  void ComputeLong(const double* x, double* y, std::int64_t size, std::int64_t d, const DelayLineGains& gains);
+
+  std::vector<double> storage; // the ring, and room to align it
+  double* line;                // slot 0 of the ring
+  std::int64_t length;         // M
+  std::int64_t head = 0;
+  std::int64_t previous = 0;   // length of the previous block, that of the working buffer
+  bool stale = false;          // the previous block's slots hold values from before FullSetup
+  std::vector<double> work;    // w of the last block longer than the line
+  const SampleKernels& kernels = SampleKernels::Best();
+};
+
+// 0 < D < M, N <= M.
+void UniversalFixedDelayLineFilter::State::ComputeDelayed(const double* x, double* y, std::int64_t size,
+                                                          std::int64_t d, const DelayLineGains& gains)
+{
+  ClearStale();
+  InRuns(size, Before(head, d), length, head, length,
+         [&](std::int64_t t, std::int64_t read, std::int64_t write, std::int64_t count) {
+           kernels.delayed(x + t, line + read, line + write, y + t, count, gains, d);
+         });
+  head = After(head, size);
+}
+
+// D = 0, N <= M: each w[t] feeds back the previous block's value at t, 0.0 past its end. A write
+// never reaches a value still to be read, as the previous block's slots end where this one's begin.
+void UniversalFixedDelayLineFilter::State::ComputeUndelayed(const double* x, double* y, std::int64_t size,
+                                                            const DelayLineGains& gains)
+{
+  const std::int64_t old = std::min(size, previous);
+  const bool inLine = previous <= length;
+  const double* from = inLine ? line : work.data();
+  InRuns(old, inLine ? Before(head, previous) : 0, inLine ? length : unbounded, head, length,
+         [&](std::int64_t t, std::int64_t read, std::int64_t write, std::int64_t count) {
+           kernels.undelayed(x + t, from + read, line + write, y + t, count, gains, independent);
+         });
+  InRuns(size - old, 0, unbounded, After(head, old), length,
+         [&](std::int64_t t, std::int64_t, std::int64_t write, std::int64_t count) {
+           kernels.silent(x + old + t, nullptr, line + write, y + old + t, count, gains, independent);
+         });
+  if (stale)
+  {
+    // What this block did not overwrite of the previous block's slots is silence from now on.
+    const std::int64_t left = std::min(PreviousInLine(), length - size);
+    Clear(Before(head, left), left);
+    stale = false;
+  }
+  head = After(head, size);
+}
+
+// N > M, computed the plain way: w in the working buffer, then its last M values into the ring.
+// Its first values do not survive in the ring, so `work` keeps the whole block for a following block with
+// delay 0.
+void UniversalFixedDelayLineFilter::State::ComputeLong(const double* x, double* y, std::int64_t size, std::int64_t d,
+                                                       const DelayLineGains& gains)
+{
+  if (d == 0 && previous <= length)
+  {
+    // The working buffer as the ring holds it, zero-padded.
+    work.assign(static_cast<std::size_t>(size), 0.0);
+    InRuns(previous, Before(head, previous), length, 0, unbounded,
+           [&](std::int64_t t, std::int64_t read, std::int64_t, std::int64_t count) {
+             std::copy_n(line + read, count, work.data() + t);
+           });
+  }
+  else
+  {
+    work.resize(static_cast<std::size_t>(size)); // with delay 0 it already holds the previous block
+  }
+  // Delay 0 has read what the stale slots held; the block overwrites them all anyway.
+  stale = stale && d > 0;
+  ClearStale();
+  double* w = work.data();
+
+  // Delayed values from before the block, read from the ring.
+  InRuns(std::min(size, d), Before(head, d), length, 0, unbounded,
+         [&](std::int64_t t, std::int64_t read, std::int64_t, std::int64_t count) {
+           kernels.delayed(x + t, line + read, w + t, y + t, count, gains, independent);
+         });
+  // Delayed values from the block itself: runs of d samples, each reading only the run before it.
+  if (d == 0)
+  {
+    kernels.undelayed(x, w, w, y, size, gains, independent);
+  }
+  for (std::int64_t run = d; d > 0 && run < size; run += d)
+  {
+    kernels.delayed(x + run, w + run - d, w + run, y + run, std::min(d, size - run), gains, d);
+  }
+  // The ring keeps the block's last M values, the oldest in slot 0.
+  std::copy_n(w + size - length, length, line);
+  head = 0;
+}
 
 UniversalFixedDelayLineFilter::UniversalFixedDelayLineFilter(std::int32_t lineLength)
   : TypedBaseFilter<double>(1, 1)
@@ -85,7 +204,7 @@ UniversalFixedDelayLineFilter::~UniversalFixedDelayLineFilter() = default;
 
 std::int64_t UniversalFixedDelayLineFilter::GetDelayLineLength() const
 {
-  return state->Length();
+  return state->length;
 }
 
 void UniversalFixedDelayLineFilter::SetDelay(std::int64_t samples)
@@ -94,7 +213,7 @@ void UniversalFixedDelayLineFilter::SetDelay(std::int64_t samples)
   {
     throw std::out_of_range("Delay must be positive");
   }
-  if (samples >= state->Length())
+  if (samples >= state->length)
   {
     throw std::out_of_range("Delay must be less than delay line size");
   }
@@ -123,55 +242,44 @@ void UniversalFixedDelayLineFilter::SetFeedback(double gain)
 
 void UniversalFixedDelayLineFilter::FullSetup()
 {
-  std::fill(state->line.begin(), state->line.end(), 0.0);
-  state->head = 0;
+  State& s = *state;
+  const std::int64_t kept = s.PreviousInLine();
+  s.Clear(s.head, s.length - kept);
+  s.stale = kept > 0;
 }
 
 void UniversalFixedDelayLineFilter::ComputeBlock(std::int64_t size)
 {
-  if (size < 0)
+  State& s = *state;
+  if (size <= 0)
   {
+    if (size == 0)
+    {
+      // The working buffer becomes empty: what the stale slots held is gone for good.
+      s.ClearStale();
+      s.previous = 0;
+    }
     return;
   }
   const double* x = GetInputView(0);
   double* y = GetOutputView(0);
-  if (size > 0 && (x == nullptr || y == nullptr))
+  if (x == nullptr || y == nullptr)
   {
     return; // no block has been prepared
   }
-  std::vector<double>& work = state->work;
-  work.resize(static_cast<std::size_t>(size));
-  double* w = work.data();
-  const std::int64_t d = delay;
-  const Gains gains{blend, feedforward, feedback};
-
-  // Delayed values from before the block, read from the ring in one or two runs.
-  const std::int64_t n = std::min(size, d);
-  if (n > 0)
+  const DelayLineGains gains{blend, feedforward, feedback};
+  if (size > s.length)
   {
-    const std::int64_t length = state->Length();
-    std::int64_t start = state->head + length - d;
-    if (start >= length)
-    {
-      start -= length;
-    }
-    const std::int64_t first = std::min(n, length - start);
-    Mix(x, state->line.data() + start, w, y, first, gains);
-    Mix(x + first, state->line.data(), w + first, y + first, n - first, gains);
+    s.ComputeLong(x, y, size, delay, gains);
   }
-
-  // Delayed values from the block itself. With d = 0 each w[i] feeds back the buffer's old value at
-  // i and y reads the new one. With d > 0, w[i - d] must already be this block's value: runs of d
-  // samples, each reading only the run before it, keep that order.
-  if (d == 0)
+  else if (delay > 0)
   {
-    Mix(x, w, w, y, size, gains);
+    s.ComputeDelayed(x, y, size, delay, gains);
   }
-  for (std::int64_t run = d; d > 0 && run < size; run += d)
+  else
   {
-    Mix(x + run, w + run - d, w + run, y + run, std::min(d, size - run), gains);
+    s.ComputeUndelayed(x, y, size, gains);
   }
-
-  state->Append(w, size);
+  s.previous = size;
 }
 } // namespace Quorl

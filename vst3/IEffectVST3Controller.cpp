@@ -3,7 +3,7 @@
 #include "vst3/IEffectVST3.h"
 
 #include "vst3/IEffectVST3View.h"
-#include "vst3/SpecialParameterIds.h"
+#include "vst3/HostParameterIds.h"
 #include "vst3sdk/IComponentHandler3.h"
 #include "vst3sdk/NumberText.h"
 #include "vst3sdk/RangeParameter.h"

@@ -3,7 +3,7 @@
 
 #include "framework/IEffectLock.h"
 #include "vst3/GuardedCall.h"
-#include "vst3/SpecialParameterIds.h"
+#include "vst3/HostParameterIds.h"
 #include "vst3sdk/IParameterChanges.h"
 
 #include <algorithm>

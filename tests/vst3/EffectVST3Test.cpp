@@ -4,7 +4,7 @@
 
 #include "framework/IEffectLock.h"
 #include "vst3/ArrangementForChannelCount.h"
-#include "vst3/SpecialParameterIds.h"
+#include "vst3/HostParameterIds.h"
 #include "vst3host/ComponentHandler.h"
 #include "vst3host/HostApplication.h"
 #include "vst3host/ParameterChanges.h"
