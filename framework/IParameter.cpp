@@ -102,6 +102,9 @@ double IParameter::GetValue() const { return value.load(std::memory_order_relaxe
 void IParameter::SetNormalizedValue(double n) {
   if (!std::isfinite(n)) return;
   double v = DenormalizeValue(n);
+  // There is no lower clamp, but a position so far below 0 that the mapping overflows
+  // keeps the value: a -Inf would reach the effect and be saved with the state.
+  if (std::isinf(v) && v < 0.0) return;
   if (kind != KindDouble) v = std::floor(v / step + 0.5) * step;
   // "Not below the maximum" also catches a NaN that a fractional exponent makes of a negative n.
   if (!(v < maximum)) v = maximum;

@@ -43,7 +43,7 @@ public:
   void SetValue(double v);
   double GetValue() const;
   // value = DenormalizeValue(n), rounded to the step unless KindDouble, limited above
-  // to maximum; there is no lower clamp. A non-finite n keeps the current value.
+  // to maximum; there is no lower clamp. A non-finite n, or one whose value overflows to -Inf, keeps the current value.
   void SetNormalizedValue(double n);
   double GetNormalizedValue() const;
   // ((clamp(v) - minimum) / (maximum - minimum))^(1/e); the parameter is not changed.

@@ -212,13 +212,15 @@ TEST(Velmora, ValuesBelowTheMinimumFromNormalisedInput) {
 }
 
 TEST(Velmora, NonFiniteValuesKeepTheFilterSetting) {
-  // A huge negative normalised value overflows to -inf in the linear parameters.
+  // A huge negative normalised value would overflow to -inf in the linear parameters: the
+  // parameter keeps its value, and so does the filter.
   for (int index : {kBlend, kFeedforward, kFeedback}) {
     Velmora effect;
     ASSERT_TRUE(effect.LoadPreset(1));
     const Settings before = SettingsOf(effect);
+    const double value = effect.GetParameter(index)->GetValue();
     effect.GetParameter(index)->SetNormalizedValue(-1e308);
-    ASSERT_EQ(effect.GetParameter(index)->GetValue(), -kInf) << kParameters[index].name;
+    ASSERT_EQ(effect.GetParameter(index)->GetValue(), value) << kParameters[index].name;
     effect.ParameterChanged(index);
     ExpectSettings(effect, before, kParameters[index].name);
     EXPECT_TRUE(LockIsFree(effect));

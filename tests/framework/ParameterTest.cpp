@@ -154,6 +154,9 @@ TEST(Parameter, NonFiniteInputKeepsOrClampsTheValue) {
       {"normalized NaN", true, kNaN, 10.0},   {"normalized +Inf", true, kInf, 10.0},
       {"normalized -Inf", true, -kInf, 10.0}, {"plain NaN", false, kNaN, 10.0},
       {"plain +Inf", false, kInf, 90.0},      {"plain -Inf", false, -kInf, -90.0},
+      // A finite position so far below 0 that the mapping overflows must not store -Inf
+      // (it would be saved with the state); ordinary positions below 0 still go below the range.
+      {"normalized -1.77e308", true, -1.77e308, 10.0}, {"normalized -1", true, -1.0, -270.0},
   };
   for (const Row& r : rows) {
     IParameter p;
