@@ -5,34 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include "../support/AllocationCounter.h"
 
-namespace
-{
-std::atomic<long> allocations{0};
-} // namespace
-
-void* operator new(std::size_t size)
-{
-  ++allocations;
-  if (void* memory = std::malloc(size == 0 ? 1 : size))
-  {
-    return memory;
-  }
-  throw std::bad_alloc();
-}
-
-void operator delete(void* memory) noexcept
-{
-  std::free(memory);
-}
-
-void operator delete(void* memory, std::size_t) noexcept
-{
-  std::free(memory);
-}
 
 namespace
 {
@@ -41,9 +15,9 @@ long AllocationsOfBlock(DelayChain<Quorl::UniversalFixedDelayLineFilter>& chain,
 {
   static std::vector<double> in(4096, 0.25);
   static std::vector<double> out(4096);
-  const long before = allocations.load();
+  const long long before = AllocationCount();
   chain.Block(in.data(), out.data(), frames);
-  return allocations.load() - before;
+  return AllocationCount() - before;
 }
 } // namespace
 
@@ -61,12 +35,12 @@ TEST(Allocation, ProcessingAllocatesOnlyForBlocksLongerThanAnyBefore)
   EXPECT_EQ(AllocationsOfBlock(chain, 3), 0);
 
   // Settings and clearing the line between blocks allocate nothing either.
-  const long before = allocations.load();
+  const long long before = AllocationCount();
   chain.line.SetDelay(191999);
   chain.line.SetBlend(1.0);
   chain.line.SetFeedforward(-1.0);
   chain.line.FullSetup();
-  EXPECT_EQ(allocations.load() - before, 0);
+  EXPECT_EQ(AllocationCount() - before, 0);
   EXPECT_EQ(AllocationsOfBlock(chain, 1024), 0);
 }
 

@@ -5,24 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include "../support/AllocationCounter.h"
 
-namespace {
-std::atomic<long> allocations{0};
-}
-
-void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -45,7 +29,7 @@ TEST(Allocation, BlocksPresetsAndStateLoadsAllocateNothing) {
   double* insD[] = {inD[0], inD[1]};
   double* outsD[] = {outD[0], outD[1]};
 
-  const long before = allocations.load();
+  const long long before = AllocationCount();
   for (int block = 0; block < 50; ++block) {
     const int frames = 1 + (block * 37) % 256;
     IEffectLock guard(e);
@@ -71,7 +55,7 @@ TEST(Allocation, BlocksPresetsAndStateLoadsAllocateNothing) {
     e.LoadState(state, 0);
     if (block == 10) e.LoadPreset(3);  // capture into an undefined slot
   }
-  EXPECT_EQ(allocations.load() - before, 0);
+  EXPECT_EQ(AllocationCount() - before, 0);
   EXPECT_STREQ(e.GetPresetName(3), "user preset 1");
 }
 

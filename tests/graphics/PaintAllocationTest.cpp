@@ -8,32 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include "../support/AllocationCounter.h"
 
-namespace {
-std::atomic<long> allocations{0};
-}
-
-// Out of line, so the compiler does not see malloc paired with a delete expression.
-[[gnu::noinline]] void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-[[gnu::noinline]] void* operator new[](std::size_t size) { return operator new(size); }
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete[](void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-[[gnu::noinline]] void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(size ? size : 1);
-}
-[[gnu::noinline]] void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
-  return operator new(size, tag);
-}
 
 namespace {
 
@@ -64,7 +40,7 @@ TEST(PaintAllocation, PaintsAfterTheFirstAllocateNothing) {
   ASSERT_TRUE(graphics.DrawStyledText(warm, "0123456789.-", IRectangle(0, 0, 300, 20))) << "a font is needed";
   graphics.PaintAll();
 
-  const long before = allocations.load();
+  const long long before = AllocationCount();
   for (int i = 0; i < 200; ++i) {
     const double value = (i % 50) / 49.0;
     graphics.UpdateControlsFromParam(0, value, true);
@@ -73,7 +49,7 @@ TEST(PaintAllocation, PaintsAfterTheFirstAllocateNothing) {
     graphics.Tick();
     graphics.PaintAll();
   }
-  EXPECT_EQ(allocations.load() - before, 0);
+  EXPECT_EQ(AllocationCount() - before, 0);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // No allocation in the process call after the first blocks, counted inside the module (the
-// test variant built with AllocationCounter.cpp) and reached only through the interfaces.
+// test variant built with the shared allocation counter) and reached only through the interfaces.
 #include "LibraryReference.h"
 #include "ModuleHost.h"
 

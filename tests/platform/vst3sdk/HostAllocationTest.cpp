@@ -2,37 +2,24 @@
 // so a module test can count the allocations of a process call alone.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include "../../support/AllocationCounter.h"
 
 #include "vst3host/ParameterChanges.h"
 
-namespace {
-std::atomic<long> gAllocations{0};
-}
-
-void* operator new(std::size_t size) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size != 0 ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace vst::host {
 namespace {
 
 TEST(ParameterChanges, FillingAndClearingDoNotAllocate) {
   ParameterChanges changes(8, 16);
-  const long before = gAllocations.load();
+  const long long before = AllocationCount();
   for (int block = 0; block < 100; ++block) {
     changes.clear();
     for (ParamID id = 0; id < 8; ++id)
       for (int32 offset = 0; offset < 16; ++offset) changes.addChange(id, 15 - offset, offset * 0.1);
     changes.addChange(99, 0, 1.0);  // refused when full: still nothing allocated
   }
-  EXPECT_EQ(gAllocations.load(), before);
+  EXPECT_EQ(AllocationCount(), before);
   EXPECT_EQ(changes.getParameterCount(), 8);
   EXPECT_EQ(changes.getParameterData(7)->getPointCount(), 16);
 }
