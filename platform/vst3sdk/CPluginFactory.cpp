@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <new>
+#include <type_traits>
 
 #include "StringConvert.h"
 
@@ -18,19 +19,34 @@ void copyField(Dest (&dest)[N], const Src (&src)[M]) {
   for (; i < N; ++i) dest[i] = 0;
 }
 
-// 8-bit text widened byte by byte, UTF-16 narrowed by low byte.
-template <size_t N>
-void convertField(char16 (&dest)[N], const char8 (&src)[N]) {
+// A text field between the 8-bit and the UTF-16 class records: the same width copies,
+// 8-bit text is widened byte by byte, UTF-16 narrowed by its low byte.
+template <class Dest, class Src, size_t N>
+void convertField(Dest (&dest)[N], const Src (&src)[N]) {
   size_t i = 0;
-  for (; i + 1 < N && src[i] != 0; ++i) dest[i] = static_cast<char16>(static_cast<unsigned char>(src[i]));
+  for (; i + 1 < N && src[i] != 0; ++i) {
+    if constexpr (sizeof(Src) > sizeof(Dest)) {
+      dest[i] = static_cast<Dest>(src[i] & 0xFF);
+    } else {
+      dest[i] = static_cast<Dest>(static_cast<std::make_unsigned_t<Src>>(src[i]));
+    }
+  }
   for (; i < N; ++i) dest[i] = 0;
 }
 
-template <size_t N>
-void convertField(char8 (&dest)[N], const char16 (&src)[N]) {
-  size_t i = 0;
-  for (; i + 1 < N && src[i] != 0; ++i) dest[i] = static_cast<char8>(src[i] & 0xFF);
-  for (; i < N; ++i) dest[i] = 0;
+// One class record from another of either layout (PClassInfo2 and PClassInfoW differ only
+// in the width of some texts). The destination was zeroed by the caller.
+template <class To, class From>
+void copyClassInfo(To& to, const From& from) {
+  std::memcpy(to.cid, from.cid, 16);
+  to.cardinality = from.cardinality;
+  copyField(to.category, from.category);
+  convertField(to.name, from.name);
+  to.classFlags = from.classFlags;
+  copyField(to.subCategories, from.subCategories);
+  convertField(to.vendor, from.vendor);
+  convertField(to.version, from.version);
+  convertField(to.sdkVersion, from.sdkVersion);
 }
 
 }  // namespace
@@ -65,25 +81,8 @@ bool CPluginFactory::registerClass(const PClassInfo2* info, CreateFunction creat
   ClassEntry e;
   std::memset(&e.info2, 0, sizeof e.info2);
   std::memset(&e.infoW, 0, sizeof e.infoW);
-  std::memcpy(e.info2.cid, info->cid, 16);
-  e.info2.cardinality = info->cardinality;
-  copyField(e.info2.category, info->category);
-  copyField(e.info2.name, info->name);
-  e.info2.classFlags = info->classFlags;
-  copyField(e.info2.subCategories, info->subCategories);
-  copyField(e.info2.vendor, info->vendor);
-  copyField(e.info2.version, info->version);
-  copyField(e.info2.sdkVersion, info->sdkVersion);
-
-  std::memcpy(e.infoW.cid, info->cid, 16);
-  e.infoW.cardinality = info->cardinality;
-  copyField(e.infoW.category, e.info2.category);
-  convertField(e.infoW.name, e.info2.name);
-  e.infoW.classFlags = info->classFlags;
-  copyField(e.infoW.subCategories, e.info2.subCategories);
-  convertField(e.infoW.vendor, e.info2.vendor);
-  convertField(e.infoW.version, e.info2.version);
-  convertField(e.infoW.sdkVersion, e.info2.sdkVersion);
+  copyClassInfo(e.info2, *info);
+  copyClassInfo(e.infoW, e.info2);
   e.create = create;
   e.context = context;
   return addEntry(e);
@@ -94,25 +93,8 @@ bool CPluginFactory::registerClass(const PClassInfoW* info, CreateFunction creat
   ClassEntry e;
   std::memset(&e.info2, 0, sizeof e.info2);
   std::memset(&e.infoW, 0, sizeof e.infoW);
-  std::memcpy(e.infoW.cid, info->cid, 16);
-  e.infoW.cardinality = info->cardinality;
-  copyField(e.infoW.category, info->category);
-  copyField(e.infoW.name, info->name);
-  e.infoW.classFlags = info->classFlags;
-  copyField(e.infoW.subCategories, info->subCategories);
-  copyField(e.infoW.vendor, info->vendor);
-  copyField(e.infoW.version, info->version);
-  copyField(e.infoW.sdkVersion, info->sdkVersion);
-
-  std::memcpy(e.info2.cid, info->cid, 16);
-  e.info2.cardinality = info->cardinality;
-  copyField(e.info2.category, e.infoW.category);
-  convertField(e.info2.name, e.infoW.name);
-  e.info2.classFlags = info->classFlags;
-  copyField(e.info2.subCategories, e.infoW.subCategories);
-  convertField(e.info2.vendor, e.infoW.vendor);
-  convertField(e.info2.version, e.infoW.version);
-  convertField(e.info2.sdkVersion, e.infoW.sdkVersion);
+  copyClassInfo(e.infoW, *info);
+  copyClassInfo(e.info2, e.infoW);
   e.create = create;
   e.context = context;
   return addEntry(e);
