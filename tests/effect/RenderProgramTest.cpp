@@ -1,11 +1,10 @@
 // The render program over its default engine renders the effect's four presets.
+#include "../tools/ScratchDir.h"
 #include "DefaultEngine.h"
 #include "RenderProgram.h"
 #include "WavFile.h"
 
 #include <gtest/gtest.h>
-
-#include <stdlib.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -16,19 +15,9 @@ namespace {
 
 class RenderProgramTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "velmora-effect-render-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
-  }
-
   int Run(const std::vector<std::string>& args) { return RunRenderProgram(args, CreateDefaultEngine, out_, err_); }
 
-  std::filesystem::path folder_;
+  ScratchDir scratch_;
   std::ostringstream out_, err_;
 };
 
@@ -40,7 +29,7 @@ TEST_F(RenderProgramTest, HelpListsTheEffectsPresetsAndParameters) {
 }
 
 TEST_F(RenderProgramTest, DefaultJobRendersTheFourPresets) {
-  const std::string out = (folder_ / "out").string();
+  const std::string out = scratch_.File("out");
   ASSERT_EQ(Run({"--out", out}), 0) << err_.str();
   std::vector<std::string> made;
   for (const auto& entry : std::filesystem::directory_iterator(out)) made.push_back(entry.path().filename().string());

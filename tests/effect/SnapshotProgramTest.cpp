@@ -1,5 +1,6 @@
 // The render program's --snapshot: the editor, as the chosen preset and parameters show it,
 // written as a PNG that decodes to exactly the painted screen.
+#include "../tools/ScratchDir.h"
 #include "DefaultEngine.h"
 #include "RenderProgram.h"
 
@@ -8,8 +9,6 @@
 #include "platform/kit/KIT_PngLoader.h"
 
 #include <gtest/gtest.h>
-
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -39,20 +38,10 @@ int DifferencesFromEditor(const KIT_IBitmap& picture, Velmora& effect) {
 
 class SnapshotProgramTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "velmora-snapshot-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
-  }
-
   int Run(const std::vector<std::string>& args) { return RunRenderProgram(args, CreateDefaultEngine, out_, err_); }
-  std::string File(const char* name) const { return (folder_ / name).string(); }
+  std::string File(const char* name) const { return scratch_.File(name); }
 
-  std::filesystem::path folder_;
+  ScratchDir scratch_;
   std::ostringstream out_, err_;
 };
 
@@ -65,7 +54,7 @@ TEST_F(SnapshotProgramTest, DefaultsAsTheEditorPaintsThem) {
   EXPECT_EQ(picture->Height(), 100);
   Velmora effect;
   EXPECT_EQ(DifferencesFromEditor(*picture, effect), 0);
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_), std::filesystem::directory_iterator()), 1)
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(scratch_.Path()), std::filesystem::directory_iterator()), 1)
       << "the picture and nothing else";
 }
 
@@ -99,7 +88,7 @@ TEST_F(SnapshotProgramTest, RefusedCommandLines) {
     EXPECT_EQ(Run(c.args), c.exitCode) << c.args.back();
     EXPECT_EQ(err_.str().rfind("velmora-render: ", 0), 0u) << err_.str();
   }
-  EXPECT_TRUE(std::filesystem::is_empty(folder_)) << "no file, not even a partial one";
+  EXPECT_TRUE(std::filesystem::is_empty(scratch_.Path())) << "no file, not even a partial one";
 }
 
 }  // namespace
