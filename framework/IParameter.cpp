@@ -22,9 +22,12 @@ int TruncateToInt32(double x) {
 
 }  // namespace
 
-void IParameter::DefineDouble(const char* newName, double defaultV, double minimumV, double maximumV, double stepV,
-                              const char* newUnitLabel, const char* newGroup, double exponent) {
-  if (kind == KindNone) kind = KindDouble;
+// What every defining operation shares: a fresh parameter takes the kind, the texts are
+// copied, value and default become the default, and the maximum is at least one step above
+// the minimum.
+void IParameter::DefineRange(ParameterKind newKind, const char* newName, double defaultV, double minimumV,
+                             double maximumV, double stepV, const char* newUnitLabel, const char* newGroup) {
+  if (kind == KindNone) kind = newKind;
   CopyTextField(name, sizeof name, newName);
   CopyTextField(unitLabel, sizeof unitLabel, newUnitLabel);
   CopyTextField(group, sizeof group, newGroup);
@@ -33,6 +36,11 @@ void IParameter::DefineDouble(const char* newName, double defaultV, double minim
   defaultValue = defaultV;
   step = stepV;
   maximum = (minimumV + stepV > maximumV) ? minimumV + stepV : maximumV;
+}
+
+void IParameter::DefineDouble(const char* newName, double defaultV, double minimumV, double maximumV, double stepV,
+                              const char* newUnitLabel, const char* newGroup, double exponent) {
+  DefineRange(KindDouble, newName, defaultV, minimumV, maximumV, stepV, newUnitLabel, newGroup);
 
   // Decimals needed to show one step; the loop stops after the increment that reaches 6
   // (also for steps that never become whole, such as 0.1 in binary or NaN).
@@ -48,15 +56,7 @@ void IParameter::DefineDouble(const char* newName, double defaultV, double minim
 
 void IParameter::DefineIntegral(ParameterKind newKind, const char* newName, double defaultV, double minimumV,
                                 double maximumV, const char* newUnitLabel, const char* newGroup) {
-  if (kind == KindNone) kind = newKind;
-  CopyTextField(name, sizeof name, newName);
-  CopyTextField(unitLabel, sizeof unitLabel, newUnitLabel);
-  CopyTextField(group, sizeof group, newGroup);
-  minimum = minimumV;
-  value.store(defaultV, std::memory_order_relaxed);
-  defaultValue = defaultV;
-  step = 1.0;
-  maximum = (minimumV + 1.0 > maximumV) ? minimumV + 1.0 : maximumV;
+  DefineRange(newKind, newName, defaultV, minimumV, maximumV, 1.0, newUnitLabel, newGroup);
   displayPrecision = 0;
   curveExponent = 1.0;
 }

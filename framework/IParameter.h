@@ -78,6 +78,8 @@ public:
   const char* GetValueText(int value) const;
 
 private:
+  void DefineRange(ParameterKind newKind, const char* newName, double defaultV, double minimumV, double maximumV,
+                   double stepV, const char* newUnitLabel, const char* newGroup);
   void DefineIntegral(ParameterKind newKind, const char* newName, double defaultV, double minimumV, double maximumV,
                       const char* newUnitLabel, const char* newGroup);
   const IValueText* FindValueText(double x) const;
