@@ -42,4 +42,14 @@ if [ "$(cat "$ready" 2>/dev/null)" != "$setup" ]; then
   ) 9>"$WINEPREFIX/.velmora-init.lock"
 fi
 
-exec "$wine" "$@"
+# Tests start in parallel, and a program that starts while the previous program's wine
+# server is shutting down can fail at once, before any of it runs (seen: exit within
+# 20 ms, no output). A run that fails within half a second is started once more; a real
+# failure fails again.
+started=$(date +%s%N)
+status=0
+"$wine" "$@" || status=$?
+if [ "$status" -ne 0 ] && [ $(( ($(date +%s%N) - started) / 1000000 )) -lt 500 ]; then
+  exec "$wine" "$@"
+fi
+exit "$status"
