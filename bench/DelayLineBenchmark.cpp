@@ -18,29 +18,26 @@
 #include <utility>
 #include <vector>
 
-namespace
-{
+namespace {
 const std::int32_t lineLength = 192000;
 const std::int64_t frameCounts[] = {32, 64, 512, 4096};
 const std::int64_t delays[] = {44, 44100};
 
-enum class Way
-{
+enum class Way {
   Line,
   Chain,
 };
 
 template <typename Line>
-void Run(benchmark::State& state, Way way, std::int64_t frames, std::int64_t delay)
-{
+void Run(benchmark::State& state, Way way, std::int64_t frames, std::int64_t delay) {
   Quorl::InPointerFilter source(nullptr, 1, 0, false);
   Line line(lineLength);
   Quorl::OutPointerFilter sink(nullptr, 1, 0, false);
   line.ConnectInput(0, &source, 0);
   sink.ConnectInput(0, &line, 0);
-  for (Quorl::BaseFilter* filter : {static_cast<Quorl::BaseFilter*>(&source), static_cast<Quorl::BaseFilter*>(&line),
-                                    static_cast<Quorl::BaseFilter*>(&sink)})
-  {
+  for (Quorl::BaseFilter* filter :
+       {static_cast<Quorl::BaseFilter*>(&source), static_cast<Quorl::BaseFilter*>(&line),
+        static_cast<Quorl::BaseFilter*>(&sink)}) {
     filter->SetInputSamplingRate(44100);
     filter->SetOutputSamplingRate(44100);
   }
@@ -52,8 +49,7 @@ void Run(benchmark::State& state, Way way, std::int64_t frames, std::int64_t del
   std::mt19937 random(7);
   std::uniform_real_distribution<double> signal(-1.0, 1.0);
   std::vector<double> in(static_cast<std::size_t>(frames));
-  for (double& x : in)
-  {
+  for (double& x : in) {
     x = signal(random);
   }
   std::vector<double> out(in.size());
@@ -62,15 +58,11 @@ void Run(benchmark::State& state, Way way, std::int64_t frames, std::int64_t del
     sink.SetPointer(out.data(), frames);
     sink.Process(frames);
   };
-  block(); // the first block allocates and prepares the views the line reads and writes
-  for (auto _ : state)
-  {
-    if (way == Way::Line)
-    {
+  block();  // the first block allocates and prepares the views the line reads and writes
+  for (auto _ : state) {
+    if (way == Way::Line) {
       line.ComputeBlock(frames);
-    }
-    else
-    {
+    } else {
       block();
     }
     benchmark::DoNotOptimize(out.data());
@@ -79,42 +71,34 @@ void Run(benchmark::State& state, Way way, std::int64_t frames, std::int64_t del
   state.SetItemsProcessed(state.iterations() * frames);
 }
 
-const char* NameOf(Way way)
-{
+const char* NameOf(Way way) {
   return way == Way::Line ? "line" : "chain";
 }
 
-std::string Name(Way way, const char* kind, std::int64_t frames, std::int64_t delay)
-{
-  return std::string("DelayLine/") + NameOf(way) + "/" + kind + "/frames:" + std::to_string(frames) +
-         "/delay:" + std::to_string(delay);
+std::string Name(Way way, const char* kind, std::int64_t frames, std::int64_t delay) {
+  return std::string("DelayLine/") + NameOf(way) + "/" + kind +
+         "/frames:" + std::to_string(frames) + "/delay:" + std::to_string(delay);
 }
 
 // Passes every run on to the console and keeps the CPU time per iteration of each benchmark (the
 // smallest one when repetitions are asked for).
-class RatioReporter : public benchmark::ConsoleReporter
-{
+class RatioReporter : public benchmark::ConsoleReporter {
 public:
-  void ReportRuns(const std::vector<Run>& runs) override
-  {
-    for (const Run& run : runs)
-    {
-      if (run.run_type != Run::RT_Iteration || run.iterations == 0)
-      {
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      if (run.run_type != Run::RT_Iteration || run.iterations == 0) {
         continue;
       }
       const double time = run.GetAdjustedCPUTime();
       auto found = times.find(run.benchmark_name());
-      if (found == times.end() || time < found->second)
-      {
+      if (found == times.end() || time < found->second) {
         times[run.benchmark_name()] = time;
       }
     }
     ConsoleReporter::ReportRuns(runs);
   }
 
-  double TimeOf(const std::string& name) const
-  {
+  double TimeOf(const std::string& name) const {
     const auto found = times.find(name);
     return found == times.end() ? 0.0 : found->second;
   }
@@ -122,27 +106,24 @@ public:
 private:
   std::map<std::string, double> times;
 };
-} // namespace
+}  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv))
-  {
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
     return 1;
   }
-  for (Way way : {Way::Line, Way::Chain})
-  {
-    for (std::int64_t frames : frameCounts)
-    {
-      for (std::int64_t delay : delays)
-      {
-        benchmark::RegisterBenchmark(Name(way, "fast", frames, delay).c_str(), [=](benchmark::State& state) {
-          Run<Quorl::UniversalFixedDelayLineFilter>(state, way, frames, delay);
-        });
-        benchmark::RegisterBenchmark(Name(way, "reference", frames, delay).c_str(), [=](benchmark::State& state) {
-          Run<QuorlTest::ReferenceDelayLine>(state, way, frames, delay);
-        });
+  for (Way way : {Way::Line, Way::Chain}) {
+    for (std::int64_t frames : frameCounts) {
+      for (std::int64_t delay : delays) {
+        benchmark::RegisterBenchmark(
+            Name(way, "fast", frames, delay).c_str(), [=](benchmark::State& state) {
+              Run<Quorl::UniversalFixedDelayLineFilter>(state, way, frames, delay);
+            });
+        benchmark::RegisterBenchmark(
+            Name(way, "reference", frames, delay).c_str(), [=](benchmark::State& state) {
+              Run<QuorlTest::ReferenceDelayLine>(state, way, frames, delay);
+            });
       }
     }
   }
@@ -150,19 +131,17 @@ int main(int argc, char** argv)
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
 
-  std::printf("\n%6s %8s %8s %12s %14s %10s\n", "way", "frames", "delay", "fast ns", "reference ns", "ratio");
-  for (Way way : {Way::Line, Way::Chain})
-  {
-    for (std::int64_t frames : frameCounts)
-    {
-      for (std::int64_t delay : delays)
-      {
+  std::printf("\n%6s %8s %8s %12s %14s %10s\n", "way", "frames", "delay", "fast ns", "reference ns",
+              "ratio");
+  for (Way way : {Way::Line, Way::Chain}) {
+    for (std::int64_t frames : frameCounts) {
+      for (std::int64_t delay : delays) {
         const double fast = reporter.TimeOf(Name(way, "fast", frames, delay));
         const double reference = reporter.TimeOf(Name(way, "reference", frames, delay));
-        if (fast > 0.0 && reference > 0.0)
-        {
-          std::printf("%6s %8lld %8lld %12.1f %14.1f %10.1f\n", NameOf(way), static_cast<long long>(frames),
-                      static_cast<long long>(delay), fast, reference, reference / fast);
+        if (fast > 0.0 && reference > 0.0) {
+          std::printf("%6s %8lld %8lld %12.1f %14.1f %10.1f\n", NameOf(way),
+                      static_cast<long long>(frames), static_cast<long long>(delay), fast,
+                      reference, reference / fast);
         }
       }
     }

@@ -30,7 +30,8 @@ Block& HostArrays() {
     Block b{};
     std::mt19937 random(11);
     std::uniform_real_distribution<double> sample(-1.0, 1.0);
-    for (double& x : b.in) x = sample(random);
+    for (double& x : b.in)
+      x = sample(random);
     return b;
   }();
   return block;
@@ -71,10 +72,12 @@ class RatioReporter : public benchmark::ConsoleReporter {
 public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
-      if (run.run_type != Run::RT_Iteration || run.iterations == 0) continue;
+      if (run.run_type != Run::RT_Iteration || run.iterations == 0)
+        continue;
       const double time = run.GetAdjustedCPUTime();
       auto found = times.find(run.benchmark_name());
-      if (found == times.end() || time < found->second) times[run.benchmark_name()] = time;
+      if (found == times.end() || time < found->second)
+        times[run.benchmark_name()] = time;
     }
     ConsoleReporter::ReportRuns(runs);
   }
@@ -92,7 +95,8 @@ private:
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    return 1;
   benchmark::RegisterBenchmark(kEffectName, EffectBlock);
   benchmark::RegisterBenchmark(kCopyName, CopyBlock);
   RatioReporter reporter;
@@ -102,7 +106,7 @@ int main(int argc, char** argv) {
   const double effect = reporter.TimeOf(kEffectName);
   const double copy = reporter.TimeOf(kCopyName);
   if (effect > 0.0 && copy > 0.0)
-    std::printf("\n%8s %12s %10s %8s\n%8d %12.1f %10.1f %8.2f\n", "frames", "effect ns", "copy ns", "ratio", kFrames,
-                effect, copy, effect / copy);
+    std::printf("\n%8s %12s %10s %8s\n%8d %12.1f %10.1f %8.2f\n", "frames", "effect ns", "copy ns",
+                "ratio", kFrames, effect, copy, effect / copy);
   return 0;
 }

@@ -5,24 +5,20 @@
 #include <cstdint>
 #include <vector>
 
-namespace Quorl
-{
+namespace Quorl {
 // A node of the filter graph: numbered ports, one upstream connection per input port, an input and an
 // output sampling rate, and the pull cycle. Blocks are pulled from the sink; the pending mark makes
 // every filter compute a block at most once per cycle. A filter never owns its upstream filters, and
 // the graph must be acyclic.
-class BaseFilter
-{
+class BaseFilter {
 public:
-  struct Connection
-  {
+  struct Connection {
     std::int32_t outputPort = -1;
     BaseFilter* filter = nullptr;
   };
 
   // An output block seen without its type: the type its samples are stored as and element 0.
-  struct OutputBlock
-  {
+  struct OutputBlock {
     SampleType storedAs;
     const void* samples;
   };
@@ -49,10 +45,10 @@ public:
   // Throws std::runtime_error for a port outside either filter (a null upstream has no ports) and,
   // after connecting, when the upstream's output rate differs from this filter's input rate.
   void ConnectInput(std::int32_t inputPort, BaseFilter* filter, std::int32_t outputPort);
-  Connection GetConnection(std::int32_t inputPort) const
-  {
-    return inputPort >= 0 && inputPort < inputPortCount ? connections[static_cast<std::size_t>(inputPort)]
-                                                        : Connection{};
+  Connection GetConnection(std::int32_t inputPort) const {
+    return inputPort >= 0 && inputPort < inputPortCount
+               ? connections[static_cast<std::size_t>(inputPort)]
+               : Connection{};
   }
 
   void SetInputSamplingRate(std::int32_t rate);
@@ -89,4 +85,4 @@ private:
   std::int64_t inputDelay = 0;
   std::int64_t outputDelay = 0;
 };
-} // namespace Quorl
+}  // namespace Quorl

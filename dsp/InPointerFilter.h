@@ -5,14 +5,12 @@
 
 #include <cstdint>
 
-namespace Quorl
-{
+namespace Quorl {
 // A source over a caller-owned array, read as a row-major matrix of `channels` rows and `size`
 // columns: without interleaving each row is one port's signal, with interleaving each row is one
 // instant. Each block copies the next samples of every port; past the end of the array it supplies
 // zeros until SetPointer starts over.
-class InPointerFilter : public TypedBaseFilter<double>
-{
+class InPointerFilter : public TypedBaseFilter<double> {
 public:
   InPointerFilter(const double* array, std::int32_t channels, std::int64_t size, bool interleaved);
 
@@ -30,4 +28,4 @@ private:
   bool interleaved;
   const SampleKernels& kernels = SampleKernels::Best();
 };
-} // namespace Quorl
+}  // namespace Quorl

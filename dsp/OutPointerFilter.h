@@ -5,13 +5,11 @@
 
 #include <cstdint>
 
-namespace Quorl
-{
+namespace Quorl {
 // A sink into a caller-owned array, laid out as for InPointerFilter. Each block writes the next
 // samples of every port; samples beyond the end of the array are dropped until SetPointer starts
 // over. The application drives a graph by calling Process on the sink.
-class OutPointerFilter : public TypedBaseFilter<double>
-{
+class OutPointerFilter : public TypedBaseFilter<double> {
 public:
   OutPointerFilter(double* array, std::int32_t channels, std::int64_t size, bool interleaved);
 
@@ -29,4 +27,4 @@ private:
   bool interleaved;
   const SampleKernels& kernels = SampleKernels::Best();
 };
-} // namespace Quorl
+}  // namespace Quorl

@@ -22,10 +22,8 @@
 #define QUORL_WIDE_KERNELS 0
 #endif
 
-namespace Quorl
-{
-namespace
-{
+namespace Quorl {
+namespace {
 #if QUORL_VECTORS
 typedef double Vec __attribute__((vector_size(32)));
 constexpr std::int64_t lanes = 4;
@@ -33,76 +31,76 @@ constexpr std::int64_t lanes = 4;
 // the stores streaming.
 constexpr std::int64_t step = 4 * lanes;
 
-QUORL_INLINE void Load(Vec& v, const double* p)
-{
+QUORL_INLINE void Load(Vec& v, const double* p) {
   std::memcpy(&v, p, sizeof v);
 }
 
-QUORL_INLINE void Store(double* p, const Vec& v)
-{
+QUORL_INLINE void Store(double* p, const Vec& v) {
   std::memcpy(p, &v, sizeof v);
 }
 #endif
 
-struct From
-{
+struct From {
   const double* values;
   QUORL_INLINE double operator()(std::int64_t i) const { return values[i]; }
 #if QUORL_VECTORS
-  QUORL_INLINE void Read(Vec& v, std::int64_t i) const { Load(v, values + i); }
-#endif
-};
-
-struct Silence
-{
-  QUORL_INLINE double operator()(std::int64_t) const { return 0.0; }
-#if QUORL_VECTORS
-  QUORL_INLINE void Read(Vec& v, std::int64_t) const { v = Vec{0.0, 0.0, 0.0, 0.0}; }
-#endif
-};
-
-QUORL_INLINE void Copy(const double* from, std::int64_t count, double* to)
-{
-  std::int64_t i = 0;
-#if QUORL_VECTORS
-  for (; i + step <= count; i += step)
-  {
-    Vec a, b, c, d;
-    Load(a, from + i), Load(b, from + i + lanes), Load(c, from + i + 2 * lanes), Load(d, from + i + 3 * lanes);
-    Store(to + i, a), Store(to + i + lanes, b), Store(to + i + 2 * lanes, c), Store(to + i + 3 * lanes, d);
+  QUORL_INLINE void Read(Vec& v, std::int64_t i) const {
+    Load(v, values + i);
   }
 #endif
-  for (; i < count; ++i)
-  {
+};
+
+struct Silence {
+  QUORL_INLINE double operator()(std::int64_t) const { return 0.0; }
+#if QUORL_VECTORS
+  QUORL_INLINE void Read(Vec& v, std::int64_t) const {
+    v = Vec{0.0, 0.0, 0.0, 0.0};
+  }
+#endif
+};
+
+QUORL_INLINE void Copy(const double* from, std::int64_t count, double* to) {
+  std::int64_t i = 0;
+#if QUORL_VECTORS
+  for (; i + step <= count; i += step) {
+    Vec a, b, c, d;
+    Load(a, from + i), Load(b, from + i + lanes), Load(c, from + i + 2 * lanes),
+        Load(d, from + i + 3 * lanes);
+    Store(to + i, a), Store(to + i + lanes, b), Store(to + i + 2 * lanes, c),
+        Store(to + i + 3 * lanes, d);
+  }
+#endif
+  for (; i < count; ++i) {
     to[i] = from[i];
   }
 }
 
 template <bool ReadsW, typename Old>
-QUORL_INLINE void Mix(const double* x, Old old, double* w, double* y, std::int64_t count, const DelayLineGains& g,
-                      std::int64_t together)
-{
+QUORL_INLINE void Mix(const double* x, Old old, double* w, double* y, std::int64_t count,
+                      const DelayLineGains& g, std::int64_t together) {
   std::int64_t i = 0;
 #if QUORL_VECTORS
   const Vec feedback = {g.feedback, g.feedback, g.feedback, g.feedback};
   const Vec blend = {g.blend, g.blend, g.blend, g.blend};
   const Vec feedforward = {g.feedforward, g.feedforward, g.feedforward, g.feedforward};
-  for (; together >= step && i + step <= count; i += step)
-  {
+  for (; together >= step && i + step <= count; i += step) {
     Vec x0, x1, x2, x3, d0, d1, d2, d3;
-    Load(x0, x + i), Load(x1, x + i + lanes), Load(x2, x + i + 2 * lanes), Load(x3, x + i + 3 * lanes);
-    old.Read(d0, i), old.Read(d1, i + lanes), old.Read(d2, i + 2 * lanes), old.Read(d3, i + 3 * lanes);
+    Load(x0, x + i), Load(x1, x + i + lanes), Load(x2, x + i + 2 * lanes),
+        Load(x3, x + i + 3 * lanes);
+    old.Read(d0, i), old.Read(d1, i + lanes), old.Read(d2, i + 2 * lanes),
+        old.Read(d3, i + 3 * lanes);
     const Vec w0 = x0 + feedback * d0, w1 = x1 + feedback * d1;
     const Vec w2 = x2 + feedback * d2, w3 = x3 + feedback * d3;
     const Vec y0 = blend * w0 + feedforward * (ReadsW ? w0 : d0);
     const Vec y1 = blend * w1 + feedforward * (ReadsW ? w1 : d1);
     const Vec y2 = blend * w2 + feedforward * (ReadsW ? w2 : d2);
     const Vec y3 = blend * w3 + feedforward * (ReadsW ? w3 : d3);
-    Store(w + i, w0), Store(w + i + lanes, w1), Store(w + i + 2 * lanes, w2), Store(w + i + 3 * lanes, w3);
-    Store(y + i, y0), Store(y + i + lanes, y1), Store(y + i + 2 * lanes, y2), Store(y + i + 3 * lanes, y3);
+    Store(w + i, w0), Store(w + i + lanes, w1), Store(w + i + 2 * lanes, w2),
+        Store(w + i + 3 * lanes, w3);
+    Store(y + i, y0), Store(y + i + lanes, y1), Store(y + i + 2 * lanes, y2),
+        Store(y + i + 3 * lanes, y3);
   }
-  for (; together >= lanes && i + lanes <= count; i += lanes)
-  {
+  for (; together >= lanes && i + lanes <= count; i += lanes) {
     Vec x0, d0;
     Load(x0, x + i);
     old.Read(d0, i);
@@ -115,8 +113,7 @@ QUORL_INLINE void Mix(const double* x, Old old, double* w, double* y, std::int64
   const double feedback1 = g.feedback;
   const double blend1 = g.blend;
   const double feedforward1 = g.feedforward;
-  for (; i < count; ++i)
-  {
+  for (; i < count; ++i) {
     const double d = old(i);
     w[i] = x[i] + feedback1 * d;
     y[i] = blend1 * w[i] + feedforward1 * (ReadsW ? w[i] : d);
@@ -124,27 +121,27 @@ QUORL_INLINE void Mix(const double* x, Old old, double* w, double* y, std::int64
 }
 
 // One set of entry points per instruction set, each with the loops above built in.
-#define QUORL_KERNEL_SET(ATTRIBUTES, PREFIX)                                                                  \
-  ATTRIBUTES void PREFIX##Copy(const double* from, std::int64_t count, double* to)                            \
-  {                                                                                                           \
-    Copy(from, count, to);                                                                                    \
-  }                                                                                                           \
-  ATTRIBUTES void PREFIX##Delayed(const double* x, const double* old, double* w, double* y, std::int64_t count, \
-                                  const DelayLineGains& g, std::int64_t together)                             \
-  {                                                                                                           \
-    Mix<false>(x, From{old}, w, y, count, g, together);                                                       \
-  }                                                                                                           \
-  ATTRIBUTES void PREFIX##Undelayed(const double* x, const double* old, double* w, double* y,                 \
-                                    std::int64_t count, const DelayLineGains& g, std::int64_t together)       \
-  {                                                                                                           \
-    Mix<true>(x, From{old}, w, y, count, g, together);                                                        \
-  }                                                                                                           \
-  ATTRIBUTES void PREFIX##Silent(const double* x, const double*, double* w, double* y, std::int64_t count,    \
-                                 const DelayLineGains& g, std::int64_t together)                              \
-  {                                                                                                           \
-    Mix<true>(x, Silence{}, w, y, count, g, together);                                                        \
-  }                                                                                                           \
-  const SampleKernels PREFIX##Kernels{PREFIX##Copy, PREFIX##Delayed, PREFIX##Undelayed, PREFIX##Silent};
+#define QUORL_KERNEL_SET(ATTRIBUTES, PREFIX)                                                  \
+  ATTRIBUTES void PREFIX##Copy(const double* from, std::int64_t count, double* to) {          \
+    Copy(from, count, to);                                                                    \
+  }                                                                                           \
+  ATTRIBUTES void PREFIX##Delayed(const double* x, const double* old, double* w, double* y,   \
+                                  std::int64_t count, const DelayLineGains& g,                \
+                                  std::int64_t together) {                                    \
+    Mix<false>(x, From{old}, w, y, count, g, together);                                       \
+  }                                                                                           \
+  ATTRIBUTES void PREFIX##Undelayed(const double* x, const double* old, double* w, double* y, \
+                                    std::int64_t count, const DelayLineGains& g,              \
+                                    std::int64_t together) {                                  \
+    Mix<true>(x, From{old}, w, y, count, g, together);                                        \
+  }                                                                                           \
+  ATTRIBUTES void PREFIX##Silent(const double* x, const double*, double* w, double* y,        \
+                                 std::int64_t count, const DelayLineGains& g,                 \
+                                 std::int64_t together) {                                     \
+    Mix<true>(x, Silence{}, w, y, count, g, together);                                        \
+  }                                                                                           \
+  const SampleKernels PREFIX##Kernels{PREFIX##Copy, PREFIX##Delayed, PREFIX##Undelayed,       \
+                                      PREFIX##Silent};
 
 QUORL_KERNEL_SET(, Portable)
 
@@ -152,21 +149,18 @@ QUORL_KERNEL_SET(, Portable)
 QUORL_KERNEL_SET(QUORL_WIDE, Wide)
 
 // The processor has the instructions and the system saves the 256-bit registers.
-bool HasWideVectors()
-{
+bool HasWideVectors() {
   __builtin_cpu_init();
   return __builtin_cpu_supports("avx");
 }
 #endif
-} // namespace
+}  // namespace
 
-const SampleKernels& SampleKernels::Portable()
-{
+const SampleKernels& SampleKernels::Portable() {
   return PortableKernels;
 }
 
-const SampleKernels* SampleKernels::Wide()
-{
+const SampleKernels* SampleKernels::Wide() {
 #if QUORL_WIDE_KERNELS
   static const bool usable = HasWideVectors();
   return usable ? &WideKernels : nullptr;
@@ -175,9 +169,8 @@ const SampleKernels* SampleKernels::Wide()
 #endif
 }
 
-const SampleKernels& SampleKernels::Best()
-{
+const SampleKernels& SampleKernels::Best() {
   static const SampleKernels& best = Wide() != nullptr ? *Wide() : Portable();
   return best;
 }
-} // namespace Quorl
+}  // namespace Quorl

@@ -2,10 +2,8 @@
 
 #include <cstdint>
 
-namespace Quorl
-{
-struct DelayLineGains
-{
+namespace Quorl {
+struct DelayLineGains {
   double blend;
   double feedforward;
   double feedback;
@@ -14,8 +12,7 @@ struct DelayLineGains
 // The library's per-sample loops, as one set of functions built for the target's base instruction
 // set and, on x86-64, once more for 256-bit vectors. Every set computes the same expressions in the
 // same order for each sample, so all sets give the same bits.
-struct SampleKernels
-{
+struct SampleKernels {
   // to[k] = from[k] for k = 0 ... count - 1, ascending in effect: `to` may lie before `from` in
   // the same array, but must not start inside from[1 ... count - 1].
   void (*copy)(const double* from, std::int64_t count, double* to);
@@ -29,9 +26,9 @@ struct SampleKernels
   // count when a write never reaches a later sample's input.
   using Mix = void (*)(const double* x, const double* old, double* w, double* y, std::int64_t count,
                        const DelayLineGains& gains, std::int64_t together);
-  Mix delayed;   // old[i] is w delayed by D > 0 samples
-  Mix undelayed; // delay 0: old[i] is the value the working buffer held at i
-  Mix silent;    // delay 0 past the working buffer's end: old[i] is 0.0 and `old` is not read
+  Mix delayed;    // old[i] is w delayed by D > 0 samples
+  Mix undelayed;  // delay 0: old[i] is the value the working buffer held at i
+  Mix silent;     // delay 0 past the working buffer's end: old[i] is 0.0 and `old` is not read
 
   // Built for the target's base instruction set.
   static const SampleKernels& Portable();
@@ -40,4 +37,4 @@ struct SampleKernels
   // The widest set this processor runs; chosen once.
   static const SampleKernels& Best();
 };
-} // namespace Quorl
+}  // namespace Quorl

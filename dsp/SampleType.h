@@ -2,11 +2,9 @@
 
 #include <cstdint>
 
-namespace Quorl
-{
+namespace Quorl {
 // Codes by which a filter tells its neighbours how to read its output samples.
-enum class SampleType : std::int32_t
-{
+enum class SampleType : std::int32_t {
   Int16 = 0,
   Int32 = 1,
   Int64 = 2,
@@ -18,13 +16,23 @@ enum class SampleType : std::int32_t
 template <typename T>
 struct SampleTypeOf;
 template <>
-struct SampleTypeOf<std::int16_t> { static constexpr SampleType value = SampleType::Int16; };
+struct SampleTypeOf<std::int16_t> {
+  static constexpr SampleType value = SampleType::Int16;
+};
 template <>
-struct SampleTypeOf<std::int32_t> { static constexpr SampleType value = SampleType::Int32; };
+struct SampleTypeOf<std::int32_t> {
+  static constexpr SampleType value = SampleType::Int32;
+};
 template <>
-struct SampleTypeOf<std::int64_t> { static constexpr SampleType value = SampleType::Int64; };
+struct SampleTypeOf<std::int64_t> {
+  static constexpr SampleType value = SampleType::Int64;
+};
 template <>
-struct SampleTypeOf<float> { static constexpr SampleType value = SampleType::Float; };
+struct SampleTypeOf<float> {
+  static constexpr SampleType value = SampleType::Float;
+};
 template <>
-struct SampleTypeOf<double> { static constexpr SampleType value = SampleType::Double; };
-} // namespace Quorl
+struct SampleTypeOf<double> {
+  static constexpr SampleType value = SampleType::Double;
+};
+}  // namespace Quorl

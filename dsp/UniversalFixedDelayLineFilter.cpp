@@ -9,10 +9,8 @@
 #include <stdexcept>
 #include <vector>
 
-namespace Quorl
-{
-namespace
-{
+namespace Quorl {
+namespace {
 constexpr std::size_t pageBytes = 4096;
 constexpr std::int64_t pageSamples = static_cast<std::int64_t>(pageBytes / sizeof(double));
 
@@ -25,11 +23,9 @@ constexpr std::int64_t unbounded = std::numeric_limits<std::int64_t>::max();
 // read slots (from readSlot, wrapping at readLength) nor the write slots (from writeSlot, wrapping
 // at writeLength) wrap.
 template <typename Run>
-void InRuns(std::int64_t size, std::int64_t readSlot, std::int64_t readLength, std::int64_t writeSlot,
-            std::int64_t writeLength, Run run)
-{
-  for (std::int64_t t = 0; t < size;)
-  {
+void InRuns(std::int64_t size, std::int64_t readSlot, std::int64_t readLength,
+            std::int64_t writeSlot, std::int64_t writeLength, Run run) {
+  for (std::int64_t t = 0; t < size;) {
     const std::int64_t count = std::min({size - t, readLength - readSlot, writeLength - writeSlot});
     run(t, readSlot, writeSlot, count);
     t += count;
@@ -39,7 +35,7 @@ void InRuns(std::int64_t size, std::int64_t readSlot, std::int64_t readLength, s
     writeSlot = writeSlot == writeLength ? 0 : writeSlot;
   }
 }
-} // namespace
+}  // namespace
 
 // The delay line is a ring of M slots holding the last M values of w in time order from `head`: the
 // oldest value is line[head], the most recent line[head - 1] (mod M). A block of N <= M samples
@@ -55,12 +51,9 @@ void InRuns(std::int64_t size, std::int64_t readSlot, std::int64_t readLength, s
 // - FullSetup silences the line but not the working buffer: it clears every other slot at once and
 //   marks the previous block's slots `stale`; they are cleared as soon as the next block has read
 //   them (delay 0) or before it reads them as delayed values (delay > 0).
-struct UniversalFixedDelayLineFilter::State
-{
+struct UniversalFixedDelayLineFilter::State {
   explicit State(std::int64_t slots)
-    : storage(static_cast<std::size_t>(slots + pageSamples), 0.0)
-    , length(slots)
-  {
+      : storage(static_cast<std::size_t>(slots + pageSamples), 0.0), length(slots) {
     // The ring starts on a page, as the filters' blocks do: whole vectors stay aligned, and a
     // block's slots tend to lie at the page offsets of the blocks it is computed with, which keeps
     // loads from waiting on unrelated stores.
@@ -69,13 +62,11 @@ struct UniversalFixedDelayLineFilter::State
   }
 
   // The first of the `count` slots that end just before `slot`.
-  std::int64_t Before(std::int64_t slot, std::int64_t count) const
-  {
+  std::int64_t Before(std::int64_t slot, std::int64_t count) const {
     return slot >= count ? slot - count : slot - count + length;
   }
 
-  std::int64_t After(std::int64_t slot, std::int64_t count) const
-  {
+  std::int64_t After(std::int64_t slot, std::int64_t count) const {
     return slot + count < length ? slot + count : slot + count - length;
   }
 
@@ -83,40 +74,39 @@ struct UniversalFixedDelayLineFilter::State
   std::int64_t PreviousInLine() const { return std::min(previous, length); }
 
   // Sets `count` slots from `slot` on, wrapping, to 0.0.
-  void Clear(std::int64_t slot, std::int64_t count)
-  {
+  void Clear(std::int64_t slot, std::int64_t count) {
     const std::int64_t first = std::min(count, length - slot);
     std::fill_n(line + slot, first, 0.0);
     std::fill_n(line, count - first, 0.0);
   }
 
-  void ClearStale()
-  {
-    if (stale)
-    {
+  void ClearStale() {
+    if (stale) {
       Clear(Before(head, PreviousInLine()), PreviousInLine());
       stale = false;
     }
   }
 
-  void ComputeDelayed(const double* x, double* y, std::int64_t size, std::int64_t d, const DelayLineGains& gains);
+  void ComputeDelayed(const double* x, double* y, std::int64_t size, std::int64_t d,
+                      const DelayLineGains& gains);
   void ComputeUndelayed(const double* x, double* y, std::int64_t size, const DelayLineGains& gains);
-  void ComputeLong(const double* x, double* y, std::int64_t size, std::int64_t d, const DelayLineGains& gains);
+  void ComputeLong(const double* x, double* y, std::int64_t size, std::int64_t d,
+                   const DelayLineGains& gains);
 
-  std::vector<double> storage; // the ring, and room to align it
-  double* line;                // slot 0 of the ring
-  std::int64_t length;         // M
+  std::vector<double> storage;  // the ring, and room to align it
+  double* line;                 // slot 0 of the ring
+  std::int64_t length;          // M
   std::int64_t head = 0;
-  std::int64_t previous = 0;   // length of the previous block, that of the working buffer
-  bool stale = false;          // the previous block's slots hold values from before FullSetup
-  std::vector<double> work;    // w of the last block longer than the line
+  std::int64_t previous = 0;  // length of the previous block, that of the working buffer
+  bool stale = false;         // the previous block's slots hold values from before FullSetup
+  std::vector<double> work;   // w of the last block longer than the line
   const SampleKernels& kernels = SampleKernels::Best();
 };
 
 // 0 < D < M, N <= M.
-void UniversalFixedDelayLineFilter::State::ComputeDelayed(const double* x, double* y, std::int64_t size,
-                                                          std::int64_t d, const DelayLineGains& gains)
-{
+void UniversalFixedDelayLineFilter::State::ComputeDelayed(const double* x, double* y,
+                                                          std::int64_t size, std::int64_t d,
+                                                          const DelayLineGains& gains) {
   ClearStale();
   InRuns(size, Before(head, d), length, head, length,
          [&](std::int64_t t, std::int64_t read, std::int64_t write, std::int64_t count) {
@@ -127,9 +117,9 @@ void UniversalFixedDelayLineFilter::State::ComputeDelayed(const double* x, doubl
 
 // D = 0, N <= M: each w[t] feeds back the previous block's value at t, 0.0 past its end. A write
 // never reaches a value still to be read, as the previous block's slots end where this one's begin.
-void UniversalFixedDelayLineFilter::State::ComputeUndelayed(const double* x, double* y, std::int64_t size,
-                                                            const DelayLineGains& gains)
-{
+void UniversalFixedDelayLineFilter::State::ComputeUndelayed(const double* x, double* y,
+                                                            std::int64_t size,
+                                                            const DelayLineGains& gains) {
   const std::int64_t old = std::min(size, previous);
   const bool inLine = previous <= length;
   const double* from = inLine ? line : work.data();
@@ -139,10 +129,10 @@ void UniversalFixedDelayLineFilter::State::ComputeUndelayed(const double* x, dou
          });
   InRuns(size - old, 0, unbounded, After(head, old), length,
          [&](std::int64_t t, std::int64_t, std::int64_t write, std::int64_t count) {
-           kernels.silent(x + old + t, nullptr, line + write, y + old + t, count, gains, independent);
+           kernels.silent(x + old + t, nullptr, line + write, y + old + t, count, gains,
+                          independent);
          });
-  if (stale)
-  {
+  if (stale) {
     // What this block did not overwrite of the previous block's slots is silence from now on.
     const std::int64_t left = std::min(PreviousInLine(), length - size);
     Clear(Before(head, left), left);
@@ -154,21 +144,19 @@ void UniversalFixedDelayLineFilter::State::ComputeUndelayed(const double* x, dou
 // N > M, computed the plain way: w in the working buffer, then its last M values into the ring.
 // Its first values do not survive in the ring, so `work` keeps the whole block for a following block with
 // delay 0.
-void UniversalFixedDelayLineFilter::State::ComputeLong(const double* x, double* y, std::int64_t size, std::int64_t d,
-                                                       const DelayLineGains& gains)
-{
-  if (d == 0 && previous <= length)
-  {
+void UniversalFixedDelayLineFilter::State::ComputeLong(const double* x, double* y,
+                                                       std::int64_t size, std::int64_t d,
+                                                       const DelayLineGains& gains) {
+  if (d == 0 && previous <= length) {
     // The working buffer as the ring holds it, zero-padded.
     work.assign(static_cast<std::size_t>(size), 0.0);
     InRuns(previous, Before(head, previous), length, 0, unbounded,
            [&](std::int64_t t, std::int64_t read, std::int64_t, std::int64_t count) {
              std::copy_n(line + read, count, work.data() + t);
            });
-  }
-  else
-  {
-    work.resize(static_cast<std::size_t>(size)); // with delay 0 it already holds the previous block
+  } else {
+    work.resize(
+        static_cast<std::size_t>(size));  // with delay 0 it already holds the previous block
   }
   // Delay 0 has read what the stale slots held; the block overwrites them all anyway.
   stale = stale && d > 0;
@@ -181,12 +169,10 @@ void UniversalFixedDelayLineFilter::State::ComputeLong(const double* x, double* 
            kernels.delayed(x + t, line + read, w + t, y + t, count, gains, independent);
          });
   // Delayed values from the block itself: runs of d samples, each reading only the run before it.
-  if (d == 0)
-  {
+  if (d == 0) {
     kernels.undelayed(x, w, w, y, size, gains, independent);
   }
-  for (std::int64_t run = d; d > 0 && run < size; run += d)
-  {
+  for (std::int64_t run = d; d > 0 && run < size; run += d) {
     kernels.delayed(x + run, w + run - d, w + run, y + run, std::min(d, size - run), gains, d);
   }
   // The ring keeps the block's last M values, the oldest in slot 0.
@@ -195,66 +181,52 @@ void UniversalFixedDelayLineFilter::State::ComputeLong(const double* x, double* 
 }
 
 UniversalFixedDelayLineFilter::UniversalFixedDelayLineFilter(std::int32_t lineLength)
-  : TypedBaseFilter<double>(1, 1)
-  , state(std::make_unique<State>(std::max<std::int32_t>(lineLength, 0)))
-{
-}
+    : TypedBaseFilter<double>(1, 1),
+      state(std::make_unique<State>(std::max<std::int32_t>(lineLength, 0))) {}
 
 UniversalFixedDelayLineFilter::~UniversalFixedDelayLineFilter() = default;
 
-std::int64_t UniversalFixedDelayLineFilter::GetDelayLineLength() const
-{
+std::int64_t UniversalFixedDelayLineFilter::GetDelayLineLength() const {
   return state->length;
 }
 
-void UniversalFixedDelayLineFilter::SetDelay(std::int64_t samples)
-{
-  if (samples < 0)
-  {
+void UniversalFixedDelayLineFilter::SetDelay(std::int64_t samples) {
+  if (samples < 0) {
     throw std::out_of_range("Delay must be positive");
   }
-  if (samples >= state->length)
-  {
+  if (samples >= state->length) {
     throw std::out_of_range("Delay must be less than delay line size");
   }
   delay = samples;
 }
 
-void UniversalFixedDelayLineFilter::SetBlend(double gain)
-{
+void UniversalFixedDelayLineFilter::SetBlend(double gain) {
   blend = gain;
 }
 
-void UniversalFixedDelayLineFilter::SetFeedforward(double gain)
-{
+void UniversalFixedDelayLineFilter::SetFeedforward(double gain) {
   feedforward = gain;
 }
 
-void UniversalFixedDelayLineFilter::SetFeedback(double gain)
-{
+void UniversalFixedDelayLineFilter::SetFeedback(double gain) {
   // Written so that NaN fails as well: it would poison the line until the next FullSetup.
-  if (!(std::fabs(gain) <= 1.0))
-  {
+  if (!(std::fabs(gain) <= 1.0)) {
     throw std::out_of_range("Feedback must be between -1 and 1 to avoid divergence");
   }
   feedback = gain;
 }
 
-void UniversalFixedDelayLineFilter::FullSetup()
-{
+void UniversalFixedDelayLineFilter::FullSetup() {
   State& s = *state;
   const std::int64_t kept = s.PreviousInLine();
   s.Clear(s.head, s.length - kept);
   s.stale = kept > 0;
 }
 
-void UniversalFixedDelayLineFilter::ComputeBlock(std::int64_t size)
-{
+void UniversalFixedDelayLineFilter::ComputeBlock(std::int64_t size) {
   State& s = *state;
-  if (size <= 0)
-  {
-    if (size == 0)
-    {
+  if (size <= 0) {
+    if (size == 0) {
       // The working buffer becomes empty: what the stale slots held is gone for good.
       s.ClearStale();
       s.previous = 0;
@@ -263,23 +235,17 @@ void UniversalFixedDelayLineFilter::ComputeBlock(std::int64_t size)
   }
   const double* x = GetInputView(0);
   double* y = GetOutputView(0);
-  if (x == nullptr || y == nullptr)
-  {
-    return; // no block has been prepared
+  if (x == nullptr || y == nullptr) {
+    return;  // no block has been prepared
   }
   const DelayLineGains gains{blend, feedforward, feedback};
-  if (size > s.length)
-  {
+  if (size > s.length) {
     s.ComputeLong(x, y, size, delay, gains);
-  }
-  else if (delay > 0)
-  {
+  } else if (delay > 0) {
     s.ComputeDelayed(x, y, size, delay, gains);
-  }
-  else
-  {
+  } else {
     s.ComputeUndelayed(x, y, size, gains);
   }
   s.previous = size;
 }
-} // namespace Quorl
+}  // namespace Quorl

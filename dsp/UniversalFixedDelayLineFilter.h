@@ -5,15 +5,13 @@
 #include <cstdint>
 #include <memory>
 
-namespace Quorl
-{
+namespace Quorl {
 // One input, one output and a delay line of fixed length M:
 //   w[t] = x[t] + feedback * w[t - D]
 //   y[t] = blend * w[t] + feedforward * w[t - D]
 // with w = 0 before the first sample and after FullSetup. The gains make it a plain delay, a
 // feed-forward comb, a feedback comb or an all-pass filter. Fresh, it passes its input unchanged.
-class UniversalFixedDelayLineFilter : public TypedBaseFilter<double>
-{
+class UniversalFixedDelayLineFilter : public TypedBaseFilter<double> {
 public:
   // A negative length is taken as 0 (a line that accepts no delay at all).
   explicit UniversalFixedDelayLineFilter(std::int32_t lineLength);
@@ -45,4 +43,4 @@ private:
   double feedback = 0.0;
   double feedforward = 1.0;
 };
-} // namespace Quorl
+}  // namespace Quorl

@@ -13,8 +13,9 @@ constexpr int kTextSize = 64;   // value, space and unit; a longer unit is cut
 
 }  // namespace
 
-IKnobMultiControlText::IKnobMultiControlText(IEffectBase* plugin, const IRectangle& area, int paramIndex,
-                                             const IBitmapStrip& strip, const ITextStyle& style, const char* unit)
+IKnobMultiControlText::IKnobMultiControlText(IEffectBase* plugin, const IRectangle& area,
+                                             int paramIndex, const IBitmapStrip& strip,
+                                             const ITextStyle& style, const char* unit)
     : IKnobControl(plugin, area, paramIndex, DirectionVertical, 4.0, BlendNone),
       textArea(area.left, area.bottom - kTextHeight, area.right, area.bottom),
       imageArea(area.left, area.top, area.left + strip.width, area.top + strip.FrameHeight()),
@@ -41,12 +42,15 @@ bool IKnobMultiControlText::Draw(IGraphics& graphics) {
 
   const IParameter* parameter = plugin ? plugin->GetParameter(paramIndex) : nullptr;
   char text[kTextSize] = {};
-  if (parameter) parameter->FormatValue(parameter->GetValue(), false, text, kValueSize, true);
-  if (text[0] == '\0') return true;
+  if (parameter)
+    parameter->FormatValue(parameter->GetValue(), false, text, kValueSize, true);
+  if (text[0] == '\0')
+    return true;
   if (!unit.empty()) {
     size_t length = std::strlen(text);
     text[length++] = ' ';
-    for (const char* u = unit.c_str(); *u != '\0' && length + 1 < kTextSize; ++u) text[length++] = *u;
+    for (const char* u = unit.c_str(); *u != '\0' && length + 1 < kTextSize; ++u)
+      text[length++] = *u;
     text[length] = '\0';
   }
   return graphics.DrawStyledText(textStyle, text, textArea);

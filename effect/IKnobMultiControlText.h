@@ -12,8 +12,8 @@
 class IKnobMultiControlText : public IKnobControl {
 public:
   // Vertical, gearing 4; typed entry allowed.
-  IKnobMultiControlText(IEffectBase* plugin, const IRectangle& area, int paramIndex, const IBitmapStrip& strip,
-                        const ITextStyle& textStyle, const char* unit);
+  IKnobMultiControlText(IEffectBase* plugin, const IRectangle& area, int paramIndex,
+                        const IBitmapStrip& strip, const ITextStyle& textStyle, const char* unit);
 
   void MouseDown(int x, int y, const IMouseState& state) override;
   // The frame, then the parameter's current value with one space and the unit (no text when the

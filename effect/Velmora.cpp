@@ -17,8 +17,10 @@ namespace {
 // False for a rate that gives no usable filter rate (NaN, below 1 Hz): a rate of 0 would make
 // every later block fail.
 bool FilterRate(double sampleRate, int32_t& rate) {
-  if (!(sampleRate >= 1.0)) return false;
-  const double limited = std::min(sampleRate, static_cast<double>(std::numeric_limits<int32_t>::max()));
+  if (!(sampleRate >= 1.0))
+    return false;
+  const double limited =
+      std::min(sampleRate, static_cast<double>(std::numeric_limits<int32_t>::max()));
   rate = static_cast<int32_t>(limited);
   return true;
 }
@@ -26,22 +28,25 @@ bool FilterRate(double sampleRate, int32_t& rate) {
 }  // namespace
 
 Velmora::Velmora()
-    : VelmoraBase(kParameterCount, kChannelText, kPresetCount, kEffectName, kProductName, kVendorName, kVersionCode,
-                  kUniqueId, kVendorId, kLatency, kAcceptsMidi, kMultiOutputLayout, kBindingKind),
+    : VelmoraBase(kParameterCount, kChannelText, kPresetCount, kEffectName, kProductName,
+                  kVendorName, kVersionCode, kUniqueId, kVendorId, kLatency, kAcceptsMidi,
+                  kMultiOutputLayout, kBindingKind),
       source(nullptr, 1, 0, false),
       delayFilter(kDelayLineLength),
       sink(nullptr, 1, 0, false) {
   for (int i = 0; i < kParameterCount; ++i) {
     const ParameterDefinition& p = kParameters[i];
     IParameter* parameter = GetParameter(i);
-    parameter->DefineDouble(p.name, p.defaultValue, p.minimum, p.maximum, p.step, p.unitLabel, "", 1.0);
+    parameter->DefineDouble(p.name, p.defaultValue, p.minimum, p.maximum, p.step, p.unitLabel, "",
+                            1.0);
     parameter->SetCurveExponent(p.curveExponent);
   }
 
   // After the parameters it shows and before the presets; never fails hard.
   BuildVelmoraEditor(*this);
 
-  for (const PresetDefinition& p : kPresets) DefinePreset(p.name, p.delay, p.blend, p.feedforward, p.feedback);
+  for (const PresetDefinition& p : kPresets)
+    DefinePreset(p.name, p.delay, p.blend, p.feedforward, p.feedback);
 
   // All rates are still 0, so the connections' rate checks pass.
   delayFilter.ConnectInput(0, &source, 0);
@@ -58,9 +63,9 @@ void Velmora::PrepareToProcess() {
   try {
     int32_t rate = 0;
     if (FilterRate(GetSampleRate(), rate) && rate != source.GetOutputSamplingRate()) {
-      for (Quorl::BaseFilter* filter : {static_cast<Quorl::BaseFilter*>(&source),
-                                        static_cast<Quorl::BaseFilter*>(&delayFilter),
-                                        static_cast<Quorl::BaseFilter*>(&sink)}) {
+      for (Quorl::BaseFilter* filter :
+           {static_cast<Quorl::BaseFilter*>(&source), static_cast<Quorl::BaseFilter*>(&delayFilter),
+            static_cast<Quorl::BaseFilter*>(&sink)}) {
         filter->SetInputSamplingRate(rate);
         filter->SetOutputSamplingRate(rate);
       }
@@ -73,18 +78,23 @@ void Velmora::PrepareToProcess() {
 
 void Velmora::ApplyDelay(double milliseconds) {
   const double samples = milliseconds / 1000.0 * GetSampleRate();
-  if (!std::isfinite(samples)) return;
+  if (!std::isfinite(samples))
+    return;
   // Limited before truncation, so no out-of-range double is converted and SetDelay never refuses.
-  const double limited = std::min(std::max(samples, 0.0), static_cast<double>(kDelayLineLength - 1));
+  const double limited =
+      std::min(std::max(samples, 0.0), static_cast<double>(kDelayLineLength - 1));
   delayFilter.SetDelay(static_cast<int64_t>(limited));
 }
 
 void Velmora::ParameterChanged(int index) {
   IEffectLock guard(*this);
-  const IParameter* parameter = index >= 0 && index < kParameterCount ? GetParameter(index) : nullptr;
-  if (!parameter) return;
+  const IParameter* parameter =
+      index >= 0 && index < kParameterCount ? GetParameter(index) : nullptr;
+  if (!parameter)
+    return;
   const double v = parameter->GetValue();
-  if (!std::isfinite(v)) return;
+  if (!std::isfinite(v))
+    return;
   try {
     switch (index) {
       case kDelay:
@@ -109,7 +119,8 @@ void Velmora::ParameterChanged(int index) {
 }
 
 void Velmora::ProcessBlock(double** inputs, double** outputs, int frames) {
-  if (frames <= 0 || !inputs || !outputs || !inputs[0] || !outputs[0]) return;
+  if (frames <= 0 || !inputs || !outputs || !inputs[0] || !outputs[0])
+    return;
   try {
     source.SetPointer(inputs[0], frames);
     sink.SetPointer(outputs[0], frames);

@@ -28,13 +28,18 @@ ITextStyle ReadoutStyle() {
 
 void AddControls(IGraphics& graphics, IEffectBase& plugin) {
   graphics.AddBackground(101, "resources/img/Background.png");
-  const IBitmapStrip unipolar = graphics.LoadBitmapStrip(102, "resources/img/KNB02uni43.png", kKnobFrames);
-  const IBitmapStrip bipolar = graphics.LoadBitmapStrip(103, "resources/img/KNB02bi43.png", kKnobFrames);
+  const IBitmapStrip unipolar =
+      graphics.LoadBitmapStrip(102, "resources/img/KNB02uni43.png", kKnobFrames);
+  const IBitmapStrip bipolar =
+      graphics.LoadBitmapStrip(103, "resources/img/KNB02bi43.png", kKnobFrames);
+  graphics.AddControl(new IKnobMultiControlText(&plugin, IRectangle(25, 26, 68, 90), kDelay,
+                                                unipolar, ReadoutStyle(), "ms"));
   graphics.AddControl(
-      new IKnobMultiControlText(&plugin, IRectangle(25, 26, 68, 90), kDelay, unipolar, ReadoutStyle(), "ms"));
-  graphics.AddControl(new IKnobMultiControl(&plugin, 94, 26, kBlend, unipolar, DirectionVertical, kGearing));
-  graphics.AddControl(new IKnobMultiControl(&plugin, 163, 26, kFeedforward, bipolar, DirectionVertical, kGearing));
-  graphics.AddControl(new IKnobMultiControl(&plugin, 232, 26, kFeedback, bipolar, DirectionVertical, kGearing));
+      new IKnobMultiControl(&plugin, 94, 26, kBlend, unipolar, DirectionVertical, kGearing));
+  graphics.AddControl(
+      new IKnobMultiControl(&plugin, 163, 26, kFeedforward, bipolar, DirectionVertical, kGearing));
+  graphics.AddControl(
+      new IKnobMultiControl(&plugin, 232, 26, kFeedback, bipolar, DirectionVertical, kGearing));
 }
 
 }  // namespace
@@ -53,7 +58,8 @@ void BuildVelmoraEditor(IEffectBase& plugin) {
   std::unique_ptr<IGraphics> graphics;
   try {
     graphics.reset(CreateVelmoraGraphics(plugin, kWidth, kHeight, kFramesPerSecond));
-    if (!graphics) return;
+    if (!graphics)
+      return;
     AddControls(*graphics, plugin);
   } catch (...) {
     return;  // no memory for a control: no editor rather than half of one
@@ -62,6 +68,7 @@ void BuildVelmoraEditor(IEffectBase& plugin) {
   try {
     plugin.AttachEditor(editor);
   } catch (...) {
-    if (plugin.GetEditor() != editor) delete editor;
+    if (plugin.GetEditor() != editor)
+      delete editor;
   }
 }

@@ -12,6 +12,7 @@ bool ResizeChannelScratch(std::vector<double>& scratch, double** slot, int frame
     std::vector<double>().swap(scratch);
     ok = false;
   }
-  if (followScratch) *slot = scratch.data();
+  if (followScratch)
+    *slot = scratch.data();
   return ok;
 }

@@ -22,7 +22,8 @@ bool IBypassDelayLine::SetLength(int samples) {
 }
 
 void IBypassDelayLine::Process(double** inputs, double** outputs, int frames) {
-  if (!inputs || !outputs || frames <= 0) return;
+  if (!inputs || !outputs || frames <= 0)
+    return;
   const int delayed = std::min(numInputs, numOutputs);
   if (length == 0) {
     for (int c = 0; c < delayed; ++c) {
@@ -34,7 +35,8 @@ void IBypassDelayLine::Process(double** inputs, double** outputs, int frames) {
     const size_t L = static_cast<size_t>(length);
     for (int s = 0; s < frames; ++s) {
       for (int c = 0; c < delayed; ++c) {
-        if (!inputs[c] || !outputs[c]) continue;
+        if (!inputs[c] || !outputs[c])
+          continue;
         double& cell = buffer[static_cast<size_t>(c) * L + writePosition];
         const double x = inputs[c][s];
         outputs[c][s] = cell;
@@ -44,6 +46,7 @@ void IBypassDelayLine::Process(double** inputs, double** outputs, int frames) {
     }
   }
   for (int c = numInputs; c < numOutputs; ++c) {
-    if (outputs[c]) std::fill(outputs[c], outputs[c] + frames, 0.0);
+    if (outputs[c])
+      std::fill(outputs[c], outputs[c] + frames, 0.0);
   }
 }

@@ -5,12 +5,13 @@
 #include "framework/TextField.h"
 
 #include <cctype>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
-IEffectBase::IEffectBase(int parameterCount, const char* channelText, int presetCount, const char* effectNameText,
-                         const char* productNameText, const char* vendorNameText, int32_t version, int32_t uniqueCode,
+IEffectBase::IEffectBase(int parameterCount, const char* channelText, int presetCount,
+                         const char* effectNameText, const char* productNameText,
+                         const char* vendorNameText, int32_t version, int32_t uniqueCode,
                          int32_t vendorCode, int latency, bool midi, bool multiOutput, int binding)
     : uniqueId(uniqueCode),
       vendorId(vendorCode),
@@ -19,8 +20,10 @@ IEffectBase::IEffectBase(int parameterCount, const char* channelText, int preset
       multiOutputLayout(multiOutput),
       acceptsMidi(midi),
       latencySamples(latency < 0 ? 0 : latency) {
-  for (int i = 0; i < parameterCount; ++i) parameters.push_back(std::make_unique<IParameter>());
-  const int32_t blockSize = parameterCount > 0 && parameterCount < INT32_MAX / 8 ? 8 * parameterCount : 0;
+  for (int i = 0; i < parameterCount; ++i)
+    parameters.push_back(std::make_unique<IParameter>());
+  const int32_t blockSize =
+      parameterCount > 0 && parameterCount < INT32_MAX / 8 ? 8 * parameterCount : 0;
   for (int i = 0; i < presetCount; ++i) {
     presets.push_back(std::make_unique<IPresetSlot>());
     // Capturing into a slot may happen on the audio thread: make room now.
@@ -37,13 +40,21 @@ IEffectBase::~IEffectBase() {
   editor.reset();
 }
 
-void IEffectBase::PrepareToProcess() { IEffectLock guard(*this); }
+void IEffectBase::PrepareToProcess() {
+  IEffectLock guard(*this);
+}
 
-void IEffectBase::ParameterChanged(int /*index*/) { IEffectLock guard(*this); }
+void IEffectBase::ParameterChanged(int /*index*/) {
+  IEffectLock guard(*this);
+}
 
-void IEffectBase::ProcessBlock(double** in, double** out, int frames) { PassThrough(in, out, frames); }
+void IEffectBase::ProcessBlock(double** in, double** out, int frames) {
+  PassThrough(in, out, frames);
+}
 
-bool IEffectBase::SaveState(IStateChunk& chunk) { return SerializeParams(chunk); }
+bool IEffectBase::SaveState(IStateChunk& chunk) {
+  return SerializeParams(chunk);
+}
 
 int32_t IEffectBase::LoadState(const IStateChunk& chunk, int32_t startPosition) {
   return UnserializeParams(chunk, startPosition);
@@ -51,7 +62,8 @@ int32_t IEffectBase::LoadState(const IStateChunk& chunk, int32_t startPosition) 
 
 void IEffectBase::SetParameterFromEditor(int index, double normalized) {
   IParameter* parameter = GetParameter(index);
-  if (!parameter || !std::isfinite(normalized)) return;
+  if (!parameter || !std::isfinite(normalized))
+    return;
   IEffectLock guard(*this);
   parameter->SetNormalizedValue(normalized);
   PerformParameterEdit(index, normalized);
@@ -59,50 +71,60 @@ void IEffectBase::SetParameterFromEditor(int index, double normalized) {
 }
 
 void IEffectBase::AttachEditor(IEditorGraphics* graphics) {
-  if (!graphics) return;
+  if (!graphics)
+    return;
   IEffectLock guard(*this);
   for (int i = 0; i < ParameterCount(); ++i) {
-    graphics->UpdateControlsFromParam(i, parameters[static_cast<size_t>(i)]->GetNormalizedValue(), true);
+    graphics->UpdateControlsFromParam(i, parameters[static_cast<size_t>(i)]->GetNormalizedValue(),
+                                      true);
   }
   graphics->PrepareDrawing();
-  if (graphics != editor.get()) editor.reset(graphics);
+  if (graphics != editor.get())
+    editor.reset(graphics);
 }
 
 void IEffectBase::RefreshEditorControls() {
-  if (!editor) return;
+  if (!editor)
+    return;
   for (int i = 0; i < ParameterCount(); ++i) {
     editor->UpdateControlsFromParam(i, parameters[static_cast<size_t>(i)]->GetValue(), false);
   }
 }
 
 IParameter* IEffectBase::GetParameter(int index) {
-  if (index < 0 || index >= ParameterCount()) return nullptr;
+  if (index < 0 || index >= ParameterCount())
+    return nullptr;
   return parameters[static_cast<size_t>(index)].get();
 }
 
 const IParameter* IEffectBase::GetParameter(int index) const {
-  if (index < 0 || index >= ParameterCount()) return nullptr;
+  if (index < 0 || index >= ParameterCount())
+    return nullptr;
   return parameters[static_cast<size_t>(index)].get();
 }
 
 int IEffectBase::FindOrAddParameterGroup(const char* group) {
-  if (!group || group[0] == '\0') return -1;
+  if (!group || group[0] == '\0')
+    return -1;
   for (size_t i = 0; i < parameterGroups.size(); ++i) {
-    if (parameterGroups[i] == group) return static_cast<int>(i);
+    if (parameterGroups[i] == group)
+      return static_cast<int>(i);
   }
   parameterGroups.emplace_back(group);
   return static_cast<int>(parameterGroups.size()) - 1;
 }
 
 const char* IEffectBase::GetParameterGroup(int index) const {
-  if (index < 0 || index >= ParameterGroupCount()) return nullptr;
+  if (index < 0 || index >= ParameterGroupCount())
+    return nullptr;
   return parameterGroups[static_cast<size_t>(index)].c_str();
 }
 
 namespace {
 
 void SetLabel(std::vector<IHeapString>& labels, int index, const char* label) {
-  if (index < 0) return;
+  if (index < 0)
+    return;
   if (static_cast<size_t>(index) < labels.size()) {
     labels[static_cast<size_t>(index)].Set(label);
   } else {
@@ -111,7 +133,8 @@ void SetLabel(std::vector<IHeapString>& labels, int index, const char* label) {
 }
 
 const char* GetLabel(const std::vector<IHeapString>& labels, int index) {
-  if (index < 0 || static_cast<size_t>(index) >= labels.size()) return nullptr;
+  if (index < 0 || static_cast<size_t>(index) >= labels.size())
+    return nullptr;
   return labels[static_cast<size_t>(index)].Get();
 }
 
@@ -122,29 +145,50 @@ struct HostName {
 
 // Searched in this order; the first one found anywhere in the name decides.
 constexpr HostName kHostNames[] = {
-    {"cubase", HostCubase},       {"reaper", HostReaper},
-    {"nuendo", HostNuendo},       {"cakewalk", HostCakewalk},
-    {"samplitude", HostSamplitude}, {"fruity", HostFruity},
-    {"live", HostLive},           {"melodyne", HostMelodyne},
-    {"vstmanlib", HostVstManLib}, {"aulab", HostAULab},
-    {"garageband", HostGarageBand}, {"forte", HostForte},
-    {"chainer", HostChainer},     {"audition", HostAudition},
-    {"orion", HostOrion},         {"sawstudio", HostSawStudio},
-    {"logic", HostLogic},         {"digital", HostDigital},
-    {"audiomulch", HostAudioMulch}, {"presonus", HostPresonus},
-    {"vst3plugintesthost", HostVst3PluginTestHost}, {"protools", HostProTools},
-    {"ardour", HostArdour},       {"standalone", HostStandalone},
+    {"cubase", HostCubase},
+    {"reaper", HostReaper},
+    {"nuendo", HostNuendo},
+    {"cakewalk", HostCakewalk},
+    {"samplitude", HostSamplitude},
+    {"fruity", HostFruity},
+    {"live", HostLive},
+    {"melodyne", HostMelodyne},
+    {"vstmanlib", HostVstManLib},
+    {"aulab", HostAULab},
+    {"garageband", HostGarageBand},
+    {"forte", HostForte},
+    {"chainer", HostChainer},
+    {"audition", HostAudition},
+    {"orion", HostOrion},
+    {"sawstudio", HostSawStudio},
+    {"logic", HostLogic},
+    {"digital", HostDigital},
+    {"audiomulch", HostAudioMulch},
+    {"presonus", HostPresonus},
+    {"vst3plugintesthost", HostVst3PluginTestHost},
+    {"protools", HostProTools},
+    {"ardour", HostArdour},
+    {"standalone", HostStandalone},
 };
 
 }  // namespace
 
-void IEffectBase::SetInputBusLabel(int index, const char* label) { SetLabel(inputBusLabels, index, label); }
-void IEffectBase::SetOutputBusLabel(int index, const char* label) { SetLabel(outputBusLabels, index, label); }
-const char* IEffectBase::GetInputBusLabel(int index) const { return GetLabel(inputBusLabels, index); }
-const char* IEffectBase::GetOutputBusLabel(int index) const { return GetLabel(outputBusLabels, index); }
+void IEffectBase::SetInputBusLabel(int index, const char* label) {
+  SetLabel(inputBusLabels, index, label);
+}
+void IEffectBase::SetOutputBusLabel(int index, const char* label) {
+  SetLabel(outputBusLabels, index, label);
+}
+const char* IEffectBase::GetInputBusLabel(int index) const {
+  return GetLabel(inputBusLabels, index);
+}
+const char* IEffectBase::GetOutputBusLabel(int index) const {
+  return GetLabel(outputBusLabels, index);
+}
 
 int IEffectBase::IdentifyHost(const char* name) {
-  if (!name) return HostUnknown;
+  if (!name)
+    return HostUnknown;
   char lowered[256];
   size_t n = 0;
   for (; n + 1 < sizeof lowered && name[n] != '\0'; ++n) {
@@ -152,7 +196,8 @@ int IEffectBase::IdentifyHost(const char* name) {
   }
   lowered[n] = '\0';
   for (const HostName& host : kHostNames) {
-    if (std::strstr(lowered, host.text)) return host.code;
+    if (std::strstr(lowered, host.text))
+      return host.code;
   }
   return HostUnknown;
 }

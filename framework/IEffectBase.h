@@ -28,20 +28,22 @@ public:
 
   // channelText: pairs "inputs-outputs" separated by single spaces, e.g. "1-1" or "2-2 1-4".
   IEffectBase(int parameterCount, const char* channelText, int presetCount, const char* effectName,
-              const char* productName, const char* vendorName, int32_t versionCode, int32_t uniqueId,
-              int32_t vendorId, int latency, bool acceptsMidi, bool multiOutputLayout, int bindingKind);
+              const char* productName, const char* vendorName, int32_t versionCode,
+              int32_t uniqueId, int32_t vendorId, int latency, bool acceptsMidi,
+              bool multiOutputLayout, int bindingKind);
   IEffectBase(const IEffectBase&) = delete;
   IEffectBase& operator=(const IEffectBase&) = delete;
 
   // ---- Virtual operations, in table order ----
-  virtual ~IEffectBase();  // destroys the editor first
-  virtual void PrepareToProcess();                                         // default: takes and releases the lock
-  virtual void ParameterChanged(int index);                                // default: takes and releases the lock
+  virtual ~IEffectBase();                    // destroys the editor first
+  virtual void PrepareToProcess();           // default: takes and releases the lock
+  virtual void ParameterChanged(int index);  // default: takes and releases the lock
   virtual void ProcessBlock(double** inputs, double** outputs, int frames);  // default: PassThrough
   virtual void EditorOpened() {}
   virtual void EditorClosing() {}
-  virtual bool SaveState(IStateChunk& chunk);                              // default: SerializeParams
-  virtual int32_t LoadState(const IStateChunk& chunk, int32_t startPosition);  // default: UnserializeParams
+  virtual bool SaveState(IStateChunk& chunk);  // default: SerializeParams
+  virtual int32_t LoadState(const IStateChunk& chunk,
+                            int32_t startPosition);  // default: UnserializeParams
   virtual void HostIdentified() {}
   virtual void ShowHostParameterMenu(int /*index*/, int /*x*/, int /*y*/) {}
   // Under the lock: SetNormalizedValue, PerformParameterEdit (with normalized as given),

@@ -12,13 +12,18 @@ namespace {
 // saturating instead of overflowing. False when no digit follows.
 bool ReadInt(const char*& p, int& out) {
   const char* q = p;
-  while (*q == ' ' || (*q >= '\t' && *q <= '\r')) ++q;
+  while (*q == ' ' || (*q >= '\t' && *q <= '\r'))
+    ++q;
   bool negative = false;
-  if (*q == '+' || *q == '-') negative = *q++ == '-';
-  if (*q < '0' || *q > '9') return false;
+  if (*q == '+' || *q == '-')
+    negative = *q++ == '-';
+  if (*q < '0' || *q > '9')
+    return false;
   long long v = 0;
-  for (; *q >= '0' && *q <= '9'; ++q) v = std::min<long long>(v * 10 + (*q - '0'), 1LL + INT_MAX);
-  if (negative) v = -v;
+  for (; *q >= '0' && *q <= '9'; ++q)
+    v = std::min<long long>(v * 10 + (*q - '0'), 1LL + INT_MAX);
+  if (negative)
+    v = -v;
   out = static_cast<int>(std::max<long long>(INT_MIN, std::min<long long>(INT_MAX, v)));
   p = q;
   return true;
@@ -27,7 +32,8 @@ bool ReadInt(const char*& p, int& out) {
 // The channels first .. first + count - 1 cut to [0, available).
 void ClampRange(int first, int count, int available, int& begin, int& end) {
   const long long b = std::max<long long>(0, first);
-  const long long e = std::min<long long>(available, static_cast<long long>(first) + std::max(0, count));
+  const long long e =
+      std::min<long long>(available, static_cast<long long>(first) + std::max(0, count));
   begin = static_cast<int>(b);
   end = static_cast<int>(std::max(b, e));
 }
@@ -35,15 +41,17 @@ void ClampRange(int first, int count, int available, int& begin, int& end) {
 // Hands the k-th connected channel of the range arrays[k] + startFrame (a null array
 // stays null); unconnected channels take no array and keep their slot.
 template <class Channel, class Sample, class Attach>
-void AttachConnected(std::vector<std::unique_ptr<Channel>>& channels, int first, int count, Sample** arrays,
-                     int startFrame, Attach attach) {
-  if (!arrays) return;
+void AttachConnected(std::vector<std::unique_ptr<Channel>>& channels, int first, int count,
+                     Sample** arrays, int startFrame, Attach attach) {
+  if (!arrays)
+    return;
   int begin, end;
   ClampRange(first, count, static_cast<int>(channels.size()), begin, end);
   size_t k = 0;
   for (int i = begin; i < end; ++i) {
     Channel& channel = *channels[static_cast<size_t>(i)];
-    if (!channel.IsConnected()) continue;
+    if (!channel.IsConnected())
+      continue;
     Sample* array = arrays[k++];
     attach(channel, array ? array + startFrame : nullptr);
   }
@@ -66,46 +74,55 @@ void IEffectBase::ParseChannelText(const char* text) {
     numIn = std::max(numIn, config.numInputs);
     numOut = std::max(numOut, config.numOutputs);
     p = std::strchr(p, ' ');
-    if (p) ++p;
+    if (p)
+      ++p;
   }
   inputs.assign(static_cast<size_t>(numIn), nullptr);
   outputs.assign(static_cast<size_t>(numOut), nullptr);
-  for (int i = 0; i < numIn; ++i) inputChannels.push_back(std::make_unique<IInputChannel>(&inputs[i]));
-  for (int i = 0; i < numOut; ++i) outputChannels.push_back(std::make_unique<IOutputChannel>(&outputs[i]));
+  for (int i = 0; i < numIn; ++i)
+    inputChannels.push_back(std::make_unique<IInputChannel>(&inputs[i]));
+  for (int i = 0; i < numOut; ++i)
+    outputChannels.push_back(std::make_unique<IOutputChannel>(&outputs[i]));
 }
 
 const IChannelConfig* IEffectBase::GetChannelConfig(int index) const {
-  if (index < 0 || index >= ChannelConfigCount()) return nullptr;
+  if (index < 0 || index >= ChannelConfigCount())
+    return nullptr;
   return &channelConfigs[static_cast<size_t>(index)];
 }
 
 bool IEffectBase::LegalIO(int numIn, int numOut) const {
   for (const IChannelConfig& config : channelConfigs) {
-    if ((numIn < 0 || numIn == config.numInputs) && (numOut < 0 || numOut == config.numOutputs)) return true;
+    if ((numIn < 0 || numIn == config.numInputs) && (numOut < 0 || numOut == config.numOutputs))
+      return true;
   }
   return false;
 }
 
 IInputChannel* IEffectBase::GetInputChannel(int index) {
-  if (index < 0 || index >= NumInputChannels()) return nullptr;
+  if (index < 0 || index >= NumInputChannels())
+    return nullptr;
   return inputChannels[static_cast<size_t>(index)].get();
 }
 
 IOutputChannel* IEffectBase::GetOutputChannel(int index) {
-  if (index < 0 || index >= NumOutputChannels()) return nullptr;
+  if (index < 0 || index >= NumOutputChannels())
+    return nullptr;
   return outputChannels[static_cast<size_t>(index)].get();
 }
 
 void IEffectBase::ConnectInputChannels(int first, int count, bool connected) {
   int begin, end;
   ClampRange(first, count, NumInputChannels(), begin, end);
-  for (int i = begin; i < end; ++i) inputChannels[static_cast<size_t>(i)]->SetConnected(connected);
+  for (int i = begin; i < end; ++i)
+    inputChannels[static_cast<size_t>(i)]->SetConnected(connected);
 }
 
 void IEffectBase::ConnectOutputChannels(int first, int count, bool connected) {
   int begin, end;
   ClampRange(first, count, NumOutputChannels(), begin, end);
-  for (int i = begin; i < end; ++i) outputChannels[static_cast<size_t>(i)]->SetConnected(connected);
+  for (int i = begin; i < end; ++i)
+    outputChannels[static_cast<size_t>(i)]->SetConnected(connected);
 }
 
 void IEffectBase::AttachInputs(int first, int count, double** arrays, int startFrame) {
@@ -130,12 +147,15 @@ void IEffectBase::AttachOutputs(int first, int count, float** arrays, int startF
 }
 
 void IEffectBase::PassThrough(double** in, double** out, int frames) {
-  if (!out || frames <= 0) return;
+  if (!out || frames <= 0)
+    return;
   const size_t bytes = sizeof(double) * static_cast<size_t>(frames);
   for (int i = 0; i < NumOutputChannels(); ++i) {
-    if (!out[i]) continue;
+    if (!out[i])
+      continue;
     if (in && i < NumInputChannels() && in[i]) {
-      if (in[i] != out[i]) std::memmove(out[i], in[i], bytes);
+      if (in[i] != out[i])
+        std::memmove(out[i], in[i], bytes);
     } else {
       std::fill(out[i], out[i] + frames, 0.0);
     }
@@ -150,11 +170,14 @@ void IEffectBase::BypassBlock(double** in, double** out, int frames) {
   }
 }
 
-int IEffectBase::ClampFrames(int frames) const { return std::max(0, std::min(frames, maxBlockSize)); }
+int IEffectBase::ClampFrames(int frames) const {
+  return std::max(0, std::min(frames, maxBlockSize));
+}
 
 void IEffectBase::ConvertOutputsToSingle(int frames) {
   for (const auto& channel : outputChannels) {
-    if (channel->IsConnected()) channel->ConvertToSingle(frames);
+    if (channel->IsConnected())
+      channel->ConvertToSingle(frames);
   }
 }
 
@@ -172,13 +195,18 @@ void IEffectBase::BypassSingleBlock(int frames) {
 
 void IEffectBase::SetMaxBlockSize(int frames) {
   frames = std::max(0, frames);
-  if (frames == maxBlockSize) return;
+  if (frames == maxBlockSize)
+    return;
   bool ok = true;
-  for (auto& channel : inputChannels) ok = channel->Resize(frames) && ok;
-  for (auto& channel : outputChannels) ok = channel->Resize(frames) && ok;
+  for (auto& channel : inputChannels)
+    ok = channel->Resize(frames) && ok;
+  for (auto& channel : outputChannels)
+    ok = channel->Resize(frames) && ok;
   if (!ok) {  // no memory: nothing can be processed rather than overrun a short buffer
-    for (auto& channel : inputChannels) channel->Resize(0);
-    for (auto& channel : outputChannels) channel->Resize(0);
+    for (auto& channel : inputChannels)
+      channel->Resize(0);
+    for (auto& channel : outputChannels)
+      channel->Resize(0);
     frames = 0;
   }
   maxBlockSize = frames;
@@ -186,11 +214,13 @@ void IEffectBase::SetMaxBlockSize(int frames) {
 
 void IEffectBase::SetLatencySamples(int samples) {
   latencySamples = std::max(0, samples);
-  if (bypassDelayLine) bypassDelayLine->SetLength(latencySamples);
+  if (bypassDelayLine)
+    bypassDelayLine->SetLength(latencySamples);
 }
 
 void IEffectBase::CreateBypassDelayLine() {
-  if (bypassDelayLine || NumInputChannels() == 0) return;
+  if (bypassDelayLine || NumInputChannels() == 0)
+    return;
   bypassDelayLine = std::make_unique<IBypassDelayLine>(NumInputChannels(), NumOutputChannels());
   bypassDelayLine->SetLength(latencySamples);
 }

@@ -10,7 +10,8 @@
 bool IEffectBase::SerializeParams(IStateChunk& chunk) {
   IEffectLock guard(*this);
   for (const auto& parameter : parameters) {
-    if (chunk.PutDouble(parameter->GetValue()) == 0) return false;
+    if (chunk.PutDouble(parameter->GetValue()) == 0)
+      return false;
   }
   return true;
 }
@@ -19,12 +20,14 @@ int32_t IEffectBase::UnserializeParams(const IStateChunk& chunk, int32_t startPo
   IEffectLock guard(*this);
   int32_t position = startPosition < 0 ? -1 : startPosition;
   for (const auto& parameter : parameters) {
-    if (position < 0) break;
+    if (position < 0)
+      break;
     double v = 0.0;
     position = chunk.GetDouble(position, v);
     parameter->SetValue(v);  // a short chunk leaves v at 0.0, clamped into the range
   }
-  for (int i = 0; i < ParameterCount(); ++i) ParameterChanged(i);
+  for (int i = 0; i < ParameterCount(); ++i)
+    ParameterChanged(i);
   return position;
 }
 
@@ -36,7 +39,8 @@ void IEffectBase::DefinePreset(const char* name, ...) {
       break;
     }
   }
-  if (!slot) return;  // the arguments are not read
+  if (!slot)
+    return;  // the arguments are not read
   slot->SetDefined(true);
   slot->SetName(name);
   slot->Data().Clear();
@@ -53,23 +57,27 @@ void IEffectBase::DefinePreset(const char* name, ...) {
 
 void IEffectBase::DefinePresetValues(const char* name, const double* values, int count) {
   for (auto& slot : presets) {
-    if (slot->IsDefined()) continue;
+    if (slot->IsDefined())
+      continue;
     slot->SetDefined(true);
     slot->SetName(name);
     slot->Data().Clear();
-    for (int i = 0; i < ParameterCount(); ++i) slot->Data().PutDouble(values && i < count ? values[i] : 0.0);
+    for (int i = 0; i < ParameterCount(); ++i)
+      slot->Data().PutDouble(values && i < count ? values[i] : 0.0);
     return;
   }
 }
 
 bool IEffectBase::LoadPreset(int index) {
   IPresetSlot* slot = GetPreset(index);
-  if (!slot) return false;
+  if (!slot)
+    return false;
   bool ok;
   if (!slot->IsDefined()) {
     int n = 1;
     for (const auto& other : presets) {
-      if (std::strstr(other->GetName(), "user preset")) ++n;
+      if (std::strstr(other->GetName(), "user preset"))
+        ++n;
     }
     char name[IPresetSlot::kNameSize];
     std::snprintf(name, sizeof name, "%s %d", "user preset", n);
@@ -89,16 +97,19 @@ bool IEffectBase::LoadPreset(int index) {
 }
 
 const char* IEffectBase::GetPresetName(int index) const {
-  if (index < 0 || index >= PresetCount()) return "";
+  if (index < 0 || index >= PresetCount())
+    return "";
   return presets[static_cast<size_t>(index)]->GetName();
 }
 
 bool IEffectBase::IsPresetDefined(int index) const {
-  if (index < 0 || index >= PresetCount()) return false;
+  if (index < 0 || index >= PresetCount())
+    return false;
   return presets[static_cast<size_t>(index)]->IsDefined();
 }
 
 IPresetSlot* IEffectBase::GetPreset(int index) {
-  if (index < 0 || index >= PresetCount()) return nullptr;
+  if (index < 0 || index >= PresetCount())
+    return nullptr;
   return presets[static_cast<size_t>(index)].get();
 }

@@ -13,7 +13,8 @@ void IInputChannel::PresentZeros() {
 
 void IInputChannel::SetConnected(bool isConnected) {
   // The scratch buffer may still hold converted samples of the last attached block.
-  if (!isConnected && (connected || *slot != scratch.data())) PresentZeros();
+  if (!isConnected && (connected || *slot != scratch.data()))
+    PresentZeros();
   connected = isConnected;
 }
 
@@ -31,8 +32,11 @@ void IInputChannel::AttachSingle(const float* array, int frames) {
     return;
   }
   const int n = std::max(0, std::min(frames, ScratchSize()));
-  for (int i = 0; i < n; ++i) scratch[static_cast<size_t>(i)] = static_cast<double>(array[i]);
+  for (int i = 0; i < n; ++i)
+    scratch[static_cast<size_t>(i)] = static_cast<double>(array[i]);
   *slot = scratch.data();
 }
 
-bool IInputChannel::Resize(int frames) { return ResizeChannelScratch(scratch, slot, frames); }
+bool IInputChannel::Resize(int frames) {
+  return ResizeChannelScratch(scratch, slot, frames);
+}

@@ -26,9 +26,13 @@ void IOutputChannel::AttachSingle(float* destination) {
 
 void IOutputChannel::ConvertToSingle(int frames) const {
   const double* source = *slot;
-  if (!singleDestination || !source) return;
+  if (!singleDestination || !source)
+    return;
   const int n = std::max(0, std::min(frames, ScratchSize()));
-  for (int i = 0; i < n; ++i) singleDestination[i] = static_cast<float>(source[i]);
+  for (int i = 0; i < n; ++i)
+    singleDestination[i] = static_cast<float>(source[i]);
 }
 
-bool IOutputChannel::Resize(int frames) { return ResizeChannelScratch(scratch, slot, frames); }
+bool IOutputChannel::Resize(int frames) {
+  return ResizeChannelScratch(scratch, slot, frames);
+}

@@ -8,15 +8,19 @@
 #include <cstring>
 #include <exception>
 
-static_assert(std::atomic<double>::is_always_lock_free, "parameter values are shared without a lock");
+static_assert(std::atomic<double>::is_always_lock_free,
+              "parameter values are shared without a lock");
 
 namespace {
 
 // Truncation toward zero into the 32-bit range without undefined conversions.
 int TruncateToInt32(double x) {
-  if (std::isnan(x)) return 0;
-  if (x <= static_cast<double>(INT_MIN)) return INT_MIN;
-  if (x >= static_cast<double>(INT_MAX)) return INT_MAX;
+  if (std::isnan(x))
+    return 0;
+  if (x <= static_cast<double>(INT_MIN))
+    return INT_MIN;
+  if (x >= static_cast<double>(INT_MAX))
+    return INT_MAX;
   return static_cast<int>(x);
 }
 
@@ -25,9 +29,11 @@ int TruncateToInt32(double x) {
 // What every defining operation shares: a fresh parameter takes the kind, the texts are
 // copied, value and default become the default, and the maximum is at least one step above
 // the minimum.
-void IParameter::DefineRange(ParameterKind newKind, const char* newName, double defaultV, double minimumV,
-                             double maximumV, double stepV, const char* newUnitLabel, const char* newGroup) {
-  if (kind == KindNone) kind = newKind;
+void IParameter::DefineRange(ParameterKind newKind, const char* newName, double defaultV,
+                             double minimumV, double maximumV, double stepV,
+                             const char* newUnitLabel, const char* newGroup) {
+  if (kind == KindNone)
+    kind = newKind;
   CopyTextField(name, sizeof name, newName);
   CopyTextField(unitLabel, sizeof unitLabel, newUnitLabel);
   CopyTextField(group, sizeof group, newGroup);
@@ -38,8 +44,9 @@ void IParameter::DefineRange(ParameterKind newKind, const char* newName, double 
   maximum = (minimumV + stepV > maximumV) ? minimumV + stepV : maximumV;
 }
 
-void IParameter::DefineDouble(const char* newName, double defaultV, double minimumV, double maximumV, double stepV,
-                              const char* newUnitLabel, const char* newGroup, double exponent) {
+void IParameter::DefineDouble(const char* newName, double defaultV, double minimumV,
+                              double maximumV, double stepV, const char* newUnitLabel,
+                              const char* newGroup, double exponent) {
   DefineRange(KindDouble, newName, defaultV, minimumV, maximumV, stepV, newUnitLabel, newGroup);
 
   // Decimals needed to show one step; the loop stops after the increment that reaches 6
@@ -49,13 +56,16 @@ void IParameter::DefineDouble(const char* newName, double defaultV, double minim
   while (s != std::floor(s)) {
     ++displayPrecision;
     s *= 10.0;
-    if (displayPrecision >= 6) break;
+    if (displayPrecision >= 6)
+      break;
   }
-  if (exponent != 0.0) curveExponent = exponent;
+  if (exponent != 0.0)
+    curveExponent = exponent;
 }
 
-void IParameter::DefineIntegral(ParameterKind newKind, const char* newName, double defaultV, double minimumV,
-                                double maximumV, const char* newUnitLabel, const char* newGroup) {
+void IParameter::DefineIntegral(ParameterKind newKind, const char* newName, double defaultV,
+                                double minimumV, double maximumV, const char* newUnitLabel,
+                                const char* newGroup) {
   DefineRange(newKind, newName, defaultV, minimumV, maximumV, 1.0, newUnitLabel, newGroup);
   displayPrecision = 0;
   curveExponent = 1.0;
@@ -65,13 +75,15 @@ void IParameter::DefineBool(const char* newName, bool defaultV, const char* newG
   DefineIntegral(KindBool, newName, defaultV ? 1.0 : 0.0, 0.0, 1.0, "", newGroup);
 }
 
-void IParameter::DefineInt(const char* newName, int defaultV, int minimumV, int maximumV, const char* newUnitLabel,
-                           const char* newGroup) {
+void IParameter::DefineInt(const char* newName, int defaultV, int minimumV, int maximumV,
+                           const char* newUnitLabel, const char* newGroup) {
   DefineIntegral(KindInt, newName, defaultV, minimumV, maximumV, newUnitLabel, newGroup);
 }
 
-void IParameter::DefineEnum(const char* newName, int defaultV, int valueCount, const char* newGroup) {
-  DefineIntegral(KindEnum, newName, defaultV, 0.0, static_cast<double>(valueCount) - 1.0, "", newGroup);
+void IParameter::DefineEnum(const char* newName, int defaultV, int valueCount,
+                            const char* newGroup) {
+  DefineIntegral(KindEnum, newName, defaultV, 0.0, static_cast<double>(valueCount) - 1.0, "",
+                 newGroup);
 }
 
 bool IParameter::AddValueText(int textValue, const char* text) {
@@ -86,36 +98,55 @@ bool IParameter::AddValueText(int textValue, const char* text) {
   return true;
 }
 
-void IParameter::SetCurveExponent(double e) { curveExponent = e; }
-void IParameter::SetNegateDisplay(bool negate) { negateDisplay = negate; }
-void IParameter::SetAutomatable(bool isAutomatable) { automatable = isAutomatable; }
+void IParameter::SetCurveExponent(double e) {
+  curveExponent = e;
+}
+void IParameter::SetNegateDisplay(bool negate) {
+  negateDisplay = negate;
+}
+void IParameter::SetAutomatable(bool isAutomatable) {
+  automatable = isAutomatable;
+}
 
 void IParameter::SetValue(double v) {
-  if (std::isnan(v)) return;
-  if (v < minimum) v = minimum;
-  if (v > maximum) v = maximum;
+  if (std::isnan(v))
+    return;
+  if (v < minimum)
+    v = minimum;
+  if (v > maximum)
+    v = maximum;
   value.store(v, std::memory_order_relaxed);
 }
 
-double IParameter::GetValue() const { return value.load(std::memory_order_relaxed); }
+double IParameter::GetValue() const {
+  return value.load(std::memory_order_relaxed);
+}
 
 void IParameter::SetNormalizedValue(double n) {
-  if (!std::isfinite(n)) return;
+  if (!std::isfinite(n))
+    return;
   double v = DenormalizeValue(n);
   // There is no lower clamp, but a position so far below 0 that the mapping overflows
   // keeps the value: a -Inf would reach the effect and be saved with the state.
-  if (std::isinf(v) && v < 0.0) return;
-  if (kind != KindDouble) v = std::floor(v / step + 0.5) * step;
+  if (std::isinf(v) && v < 0.0)
+    return;
+  if (kind != KindDouble)
+    v = std::floor(v / step + 0.5) * step;
   // "Not below the maximum" also catches a NaN that a fractional exponent makes of a negative n.
-  if (!(v < maximum)) v = maximum;
+  if (!(v < maximum))
+    v = maximum;
   value.store(v, std::memory_order_relaxed);
 }
 
-double IParameter::GetNormalizedValue() const { return NormalizeValue(GetValue()); }
+double IParameter::GetNormalizedValue() const {
+  return NormalizeValue(GetValue());
+}
 
 double IParameter::NormalizeValue(double v) const {
-  if (v < minimum) v = minimum;
-  if (v > maximum) v = maximum;
+  if (v < minimum)
+    v = minimum;
+  if (v > maximum)
+    v = maximum;
   const double n = std::pow((v - minimum) / (maximum - minimum), 1.0 / curveExponent);
   return std::isnan(n) ? 0.0 : n;
 }
@@ -127,14 +158,18 @@ double IParameter::DenormalizeValue(double n) const {
 const IValueText* IParameter::FindValueText(double x) const {
   const int k = TruncateToInt32(x);
   for (const IValueText& entry : valueTexts) {
-    if (entry.value == k) return &entry;
+    if (entry.value == k)
+      return &entry;
   }
   return nullptr;
 }
 
-void IParameter::FormatValue(double x, bool isNormalized, char* out, size_t outSize, bool useValueTexts) const {
-  if (!out || outSize == 0) return;
-  if (isNormalized) x = DenormalizeValue(x);
+void IParameter::FormatValue(double x, bool isNormalized, char* out, size_t outSize,
+                             bool useValueTexts) const {
+  if (!out || outSize == 0)
+    return;
+  if (isNormalized)
+    x = DenormalizeValue(x);
   if (useValueTexts) {
     const IValueText* entry = FindValueText(x);
     if (entry && entry->text[0] != '\0') {
@@ -142,7 +177,8 @@ void IParameter::FormatValue(double x, bool isNormalized, char* out, size_t outS
       return;
     }
   }
-  if (negateDisplay) x = -x;
+  if (negateDisplay)
+    x = -x;
   if (displayPrecision == 0) {
     std::snprintf(out, outSize, "%d", TruncateToInt32(x));
   } else {
@@ -152,15 +188,18 @@ void IParameter::FormatValue(double x, bool isNormalized, char* out, size_t outS
 
 const char* IParameter::GetDisplayLabel() const {
   const IValueText* entry = FindValueText(GetValue());
-  if (entry && entry->text[0] != '\0') return "";
+  if (entry && entry->text[0] != '\0')
+    return "";
   return unitLabel;
 }
 
 bool IParameter::LookUpValueText(const char* text, int* outValue) const {
-  if (!text) return false;
+  if (!text)
+    return false;
   for (const IValueText& entry : valueTexts) {
     if (std::strcmp(entry.text, text) == 0) {
-      if (outValue) *outValue = entry.value;
+      if (outValue)
+        *outValue = entry.value;
       return true;
     }
   }
@@ -169,7 +208,8 @@ bool IParameter::LookUpValueText(const char* text, int* outValue) const {
 
 const char* IParameter::GetValueText(int textValue) const {
   for (const IValueText& entry : valueTexts) {
-    if (entry.value == textValue) return entry.text;
+    if (entry.value == textValue)
+      return entry.text;
   }
   return "";
 }

@@ -25,12 +25,12 @@ public:
   // Defines a continuous parameter. A curve exponent of 0.0 keeps the current exponent.
   // maximum is raised to minimum + step when it is smaller; the display precision
   // follows from the step (0.1 -> 1, 0.25 -> 2, 1 -> 0, at most 6).
-  void DefineDouble(const char* name, double defaultValue, double minimum, double maximum, double step,
-                    const char* unitLabel, const char* group, double curveExponent);
+  void DefineDouble(const char* name, double defaultValue, double minimum, double maximum,
+                    double step, const char* unitLabel, const char* group, double curveExponent);
   // Integer-valued kinds: step 1, precision 0, curve exponent 1.
   void DefineBool(const char* name, bool defaultValue, const char* group);
-  void DefineInt(const char* name, int defaultValue, int minimum, int maximum, const char* unitLabel,
-                 const char* group);
+  void DefineInt(const char* name, int defaultValue, int minimum, int maximum,
+                 const char* unitLabel, const char* group);
   void DefineEnum(const char* name, int defaultValue, int valueCount, const char* group);
   // Appends a value text (kept in the order added). False when the list cannot grow.
   bool AddValueText(int value, const char* text);
@@ -55,7 +55,8 @@ public:
   // Writes the display text of x into out (outSize bytes, always NUL-terminated when
   // outSize > 0, never overrun). Precision 0 prints x truncated toward zero (clamped
   // into the 32-bit range first; NaN prints 0).
-  void FormatValue(double x, bool isNormalized, char* out, size_t outSize, bool useValueTexts) const;
+  void FormatValue(double x, bool isNormalized, char* out, size_t outSize,
+                   bool useValueTexts) const;
   // The unit text to show beside the current value; empty when a value text stands for it.
   const char* GetDisplayLabel() const;
   // Exact, case-sensitive match against the value texts in list order.
@@ -78,10 +79,10 @@ public:
   const char* GetValueText(int value) const;
 
 private:
-  void DefineRange(ParameterKind newKind, const char* newName, double defaultV, double minimumV, double maximumV,
-                   double stepV, const char* newUnitLabel, const char* newGroup);
-  void DefineIntegral(ParameterKind newKind, const char* newName, double defaultV, double minimumV, double maximumV,
-                      const char* newUnitLabel, const char* newGroup);
+  void DefineRange(ParameterKind newKind, const char* newName, double defaultV, double minimumV,
+                   double maximumV, double stepV, const char* newUnitLabel, const char* newGroup);
+  void DefineIntegral(ParameterKind newKind, const char* newName, double defaultV, double minimumV,
+                      double maximumV, const char* newUnitLabel, const char* newGroup);
   const IValueText* FindValueText(double x) const;
 
   ParameterKind kind = KindNone;

@@ -2,6 +2,10 @@
 
 #include "framework/TextField.h"
 
-IPresetSlot::IPresetSlot() { SetName("empty"); }
+IPresetSlot::IPresetSlot() {
+  SetName("empty");
+}
 
-void IPresetSlot::SetName(const char* newName) { CopyTextField(name, sizeof name, newName); }
+void IPresetSlot::SetName(const char* newName) {
+  CopyTextField(name, sizeof name, newName);
+}

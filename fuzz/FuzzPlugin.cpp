@@ -9,7 +9,8 @@
 using namespace vst;
 
 void FuzzCheck(bool condition, const char* what) {
-  if (condition) return;
+  if (condition)
+    return;
   std::fprintf(stderr, "fuzz invariant broken: %s\n", what);
   std::abort();
 }
@@ -21,18 +22,21 @@ FuzzPlugin::FuzzPlugin() {
   controller_ = queryPtr<IEditController>(component_.get());
   FuzzCheck(processor_ && controller_, "the effect offers IAudioProcessor and IEditController");
   host_ = IPtr<host::HostApplication>::adopt(new host::HostApplication);
-  FuzzCheck(component_->initialize(host_->asUnknown()) == kResultOk, "initialize answers kResultOk");
+  FuzzCheck(component_->initialize(host_->asUnknown()) == kResultOk,
+            "initialize answers kResultOk");
   component_->activateBus(kAudio, kInput, 0, true);
   component_->activateBus(kAudio, kOutput, 0, true);
 }
 
 FuzzPlugin::~FuzzPlugin() {
-  if (active_) component_->setActive(false);
+  if (active_)
+    component_->setActive(false);
   component_->terminate();
 }
 
 void FuzzPlugin::Setup(double sampleRate, int32 maxBlockSize, bool doublePrecision) {
-  if (active_) component_->setActive(false);
+  if (active_)
+    component_->setActive(false);
   ProcessSetup setup{kRealtime, doublePrecision ? kSample64 : kSample32, maxBlockSize, sampleRate};
   FuzzCheck(processor_->setupProcessing(setup) == kResultOk, "setupProcessing answers kResultOk");
   FuzzCheck(component_->setActive(true) == kResultOk, "setActive answers kResultOk");
@@ -43,13 +47,15 @@ void FuzzPlugin::CheckParameters() const {
   const int32 count = controller_->getParameterCount();
   for (int32 i = 0; i < count; ++i) {
     ParameterInfo info{};
-    FuzzCheck(controller_->getParameterInfo(i, info) == kResultOk, "getParameterInfo answers every index");
+    FuzzCheck(controller_->getParameterInfo(i, info) == kResultOk,
+              "getParameterInfo answers every index");
     const double normalized = controller_->getParamNormalized(info.id);
     FuzzCheck(std::isfinite(normalized) && normalized >= 0.0 && normalized <= 1.0,
               "a parameter's normalised value is finite and in [0, 1]");
     const double plain = controller_->normalizedParamToPlain(info.id, normalized);
     const double low = controller_->normalizedParamToPlain(info.id, 0.0);
     const double high = controller_->normalizedParamToPlain(info.id, 1.0);
-    FuzzCheck(std::isfinite(plain) && plain >= low && plain <= high, "a parameter's plain value is in its range");
+    FuzzCheck(std::isfinite(plain) && plain >= low && plain <= high,
+              "a parameter's plain value is in its range");
   }
 }

@@ -24,7 +24,8 @@ using namespace vst;
 
 namespace {
 
-constexpr double kRates[] = {8000.0, 22050.0, 44100.0, 48000.0, 96000.0, 192000.0, 384000.0, 768000.0};
+constexpr double kRates[] = {8000.0,  22050.0,  44100.0,  48000.0,
+                             96000.0, 192000.0, 384000.0, 768000.0};
 constexpr ParamID kBypassId = 0x62706173;  // "bpas"
 constexpr ParamID kPresetId = 0x70727374;  // "prst"
 constexpr int kMaxBlocks = 64;
@@ -35,7 +36,9 @@ constexpr int kMaxPoints = 4;
 class RandomHost {
 public:
   explicit RandomHost(FuzzInput& input)
-      : input_(input), changes_(IPtr<host::ParameterChanges>::adopt(new host::ParameterChanges(kMaxQueues, kMaxPoints))) {
+      : input_(input),
+        changes_(IPtr<host::ParameterChanges>::adopt(
+            new host::ParameterChanges(kMaxQueues, kMaxPoints))) {
     NewSetup();
   }
 
@@ -48,7 +51,8 @@ public:
       }
       FillQueues(op & 7);
       Process(op);
-      if (Promised()) plugin_.CheckParameters();
+      if (Promised())
+        plugin_.CheckParameters();
     }
   }
 
@@ -70,11 +74,16 @@ private:
   ParamID RandomId() {
     const uint8_t kind = input_.Byte() % 8;
     switch (kind) {
-      case 4: return kBypassId;
-      case 5: return kPresetId;
-      case 6: return input_.Long();  // mostly unknown
-      case 7: return 4;              // just past the last parameter
-      default: return kind;          // "Delay", "Blend", "Feedforward", "Feedback"
+      case 4:
+        return kBypassId;
+      case 5:
+        return kPresetId;
+      case 6:
+        return input_.Long();  // mostly unknown
+      case 7:
+        return 4;  // just past the last parameter
+      default:
+        return kind;  // "Delay", "Blend", "Feedforward", "Feedback"
     }
   }
 
@@ -85,7 +94,8 @@ private:
       const int points = input_.Byte() % (kMaxPoints + 1);
       for (int p = 0; p < points; ++p) {
         const double value = input_.ParameterValue();
-        if (id < 4 && std::isfinite(value) && !(value >= 0.0 && value <= 1.0)) contractKept_ = false;
+        if (id < 4 && std::isfinite(value) && !(value >= 0.0 && value <= 1.0))
+          contractKept_ = false;
         changes_->addChange(id, input_.Word(), value);
       }
     }
@@ -93,15 +103,19 @@ private:
 
   double Sample() {
     const uint8_t kind = input_.Byte();
-    if (kind == 0xFE) return std::numeric_limits<double>::quiet_NaN();
-    if (kind == 0xFD) return std::numeric_limits<double>::infinity();
-    if (kind == 0xFC) return 1e300;
+    if (kind == 0xFE)
+      return std::numeric_limits<double>::quiet_NaN();
+    if (kind == 0xFD)
+      return std::numeric_limits<double>::infinity();
+    if (kind == 0xFC)
+      return 1e300;
     return static_cast<int16_t>(input_.Word()) / 32768.0;
   }
 
   void Process(uint8_t op) {
     int32 frames = input_.Word() % (maxBlock_ + 1);
-    if ((op & 0x80) != 0 && (op & 0x40) != 0) frames = maxBlock_ + input_.Word() % maxBlock_;  // too long
+    if ((op & 0x80) != 0 && (op & 0x40) != 0)
+      frames = maxBlock_ + input_.Word() % maxBlock_;  // too long
     const bool inPlace = (op & 0x20) != 0;
     const int out = inPlace ? 0 : 1;
     // A few samples from the bytes, repeated over the block: the bytes are not spent on audio.
@@ -137,10 +151,12 @@ private:
     data.outputs = &outBus;
     data.inputParameterChanges = changes_.get();
     FuzzCheck(plugin_.Processor().process(data) == kResultOk, "process answers kResultOk");
-    if (!Promised()) return;
+    if (!Promised())
+      return;
     for (int32 i = 0; i < frames; ++i) {
       const double y = doublePrecision_ ? full_[out][i] : single_[out][i];
-      FuzzCheck(std::isfinite(y), "finite, bounded input within the host contract gives finite output");
+      FuzzCheck(std::isfinite(y),
+                "finite, bounded input within the host contract gives finite output");
     }
   }
 

@@ -19,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzPlugin plugin;
   plugin.Setup(44100.0, 64, true);
 
-  auto in = IPtr<host::MemoryStream>::adopt(new host::MemoryStream(std::vector<uint8>(data, data + size)));
+  auto in = IPtr<host::MemoryStream>::adopt(
+      new host::MemoryStream(std::vector<uint8>(data, data + size)));
   plugin.Controller().setState(in.get());  // any answer: short streams are refused
   plugin.CheckParameters();
 
@@ -53,6 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   block.inputs = &inBus;
   block.outputs = &outBus;
   FuzzCheck(plugin.Processor().process(block) == kResultOk, "process answers kResultOk");
-  for (double y : output) FuzzCheck(std::isfinite(y), "finite input gives finite output");
+  for (double y : output)
+    FuzzCheck(std::isfinite(y), "finite input gives finite output");
   return 0;
 }

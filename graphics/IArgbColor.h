@@ -14,7 +14,8 @@ struct IArgbColor {
 
   // The drawing kit's 0xAARRGGBB value; each component is cut to its low 8 bits.
   uint32_t ToPixel() const {
-    return (static_cast<uint32_t>(alpha) & 0xFFu) << 24 | (static_cast<uint32_t>(red) & 0xFFu) << 16 |
+    return (static_cast<uint32_t>(alpha) & 0xFFu) << 24 |
+           (static_cast<uint32_t>(red) & 0xFFu) << 16 |
            (static_cast<uint32_t>(green) & 0xFFu) << 8 | (static_cast<uint32_t>(blue) & 0xFFu);
   }
 };

@@ -12,10 +12,12 @@ const KIT_IBitmap* IBitmapCache::FindOrLoad(int number, const Loader& load) {
   try {
     std::lock_guard<std::mutex> guard(lock);
     for (const Entry& entry : entries) {
-      if (entry.number == number) return entry.bitmap.get();
+      if (entry.number == number)
+        return entry.bitmap.get();
     }
     std::unique_ptr<KIT_IBitmap> bitmap = load ? load() : nullptr;
-    if (!bitmap) return nullptr;
+    if (!bitmap)
+      return nullptr;
     entries.reserve(entries.size() + 1);  // may throw before anything is handed over
     entries.push_back(Entry{number, std::move(bitmap)});
     return entries.back().bitmap.get();
@@ -30,6 +32,8 @@ int IBitmapCache::Count() const {
 }
 
 IBitmapCache::~IBitmapCache() {
-  if (IEditorCount::Current() == 0) return;  // the entries go with the cache
-  for (Entry& entry : entries) (void)entry.bitmap.release();
+  if (IEditorCount::Current() == 0)
+    return;  // the entries go with the cache
+  for (Entry& entry : entries)
+    (void)entry.bitmap.release();
 }

@@ -2,9 +2,10 @@
 
 #include "graphics/IGraphics.h"
 
-IBitmapControl::IBitmapControl(IEffectBase* plugin, int x, int y, int paramIndex, const IBitmapStrip& strip,
-                               int blendMethod)
-    : IControl(plugin, IRectangle(x, y, x + strip.width, y + strip.FrameHeight()), paramIndex, blendMethod),
+IBitmapControl::IBitmapControl(IEffectBase* plugin, int x, int y, int paramIndex,
+                               const IBitmapStrip& strip, int blendMethod)
+    : IControl(plugin, IRectangle(x, y, x + strip.width, y + strip.FrameHeight()), paramIndex,
+               blendMethod),
       strip(strip) {}
 
 bool IBitmapControl::Draw(IGraphics& graphics) {

@@ -9,23 +9,29 @@
 // drawing such a strip does nothing.
 struct IBitmapStrip {
   const KIT_IBitmap* bitmap = nullptr;
-  int32_t width = 0;   // of the whole picture
+  int32_t width = 0;  // of the whole picture
   int32_t height = 0;
   int32_t frameCount = 1;         // at least 1
   bool framesSideBySide = false;  // false: stacked top to bottom
 
   // One frame's size (integer division, as the frames are laid out).
   // A frame count below 1 counts as 1.
-  int32_t FrameWidth() const { return framesSideBySide && frameCount > 1 ? width / frameCount : width; }
-  int32_t FrameHeight() const { return !framesSideBySide && frameCount > 1 ? height / frameCount : height; }
+  int32_t FrameWidth() const {
+    return framesSideBySide && frameCount > 1 ? width / frameCount : width;
+  }
+  int32_t FrameHeight() const {
+    return !framesSideBySide && frameCount > 1 ? height / frameCount : height;
+  }
 
   // The frame (from 1) that shows a normalised value: 1 + truncate((frameCount - 1) * value + 0.5),
   // limited to [1, frameCount]; a NaN value shows frame 1.
   int32_t FrameFor(double normalizedValue) const {
     const int32_t count = frameCount > 1 ? frameCount : 1;
     const double position = (count - 1) * normalizedValue + 0.5;
-    if (!(position >= 0.0)) return 1;
-    if (position >= count) return count;
+    if (!(position >= 0.0))
+      return 1;
+    if (position >= count)
+      return count;
     return static_cast<int32_t>(position) + 1;
   }
 };

@@ -25,16 +25,20 @@ class IGraphics;
 // lost between the two.
 class IControl {
 public:
-  IControl(IEffectBase* plugin, const IRectangle& area, int paramIndex = -1, int blendMethod = BlendNone);
+  IControl(IEffectBase* plugin, const IRectangle& area, int paramIndex = -1,
+           int blendMethod = BlendNone);
   virtual ~IControl();
   IControl(const IControl&) = delete;
   IControl& operator=(const IControl&) = delete;
 
   // ---- Virtual operations ----
-  virtual void MouseDown(int x, int y, const IMouseState& state);  // right button: RequestValueEntry
+  virtual void MouseDown(int x, int y,
+                         const IMouseState& state);  // right button: RequestValueEntry
   virtual void MouseUp(int /*x*/, int /*y*/, const IMouseState& /*state*/) {}
-  virtual void MouseDrag(int /*x*/, int /*y*/, int /*dX*/, int /*dY*/, const IMouseState& /*state*/) {}
-  virtual void MouseDoubleClick(int x, int y, const IMouseState& state);  // back to the reset value, pushed
+  virtual void MouseDrag(int /*x*/, int /*y*/, int /*dX*/, int /*dY*/,
+                         const IMouseState& /*state*/) {}
+  virtual void MouseDoubleClick(int x, int y,
+                                const IMouseState& state);  // back to the reset value, pushed
   virtual void MouseWheel(int /*x*/, int /*y*/, const IMouseState& /*state*/, int /*notches*/) {}
   virtual bool KeyDown(int /*x*/, int /*y*/, int /*key*/) { return false; }
   virtual void MouseOver(int /*x*/, int /*y*/, const IMouseState& /*state*/) {}
@@ -70,7 +74,9 @@ public:
   int GetParamIndex() const { return paramIndex; }
 
   double GetValue() const { return normalizedValue.load(std::memory_order_relaxed); }
-  void SetValue(double value) { normalizedValue.store(value, std::memory_order_relaxed); }  // no mark
+  void SetValue(double value) {
+    normalizedValue.store(value, std::memory_order_relaxed);
+  }  // no mark
   double GetResetValue() const { return resetValue.load(std::memory_order_relaxed); }
   double GetClampLow() const { return clampLow; }
   double GetClampHigh() const { return clampHigh; }

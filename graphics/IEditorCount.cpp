@@ -9,8 +9,14 @@ std::atomic<int> liveEditors{0};
 
 }  // namespace
 
-void IEditorCount::Add() { liveEditors.fetch_add(1, std::memory_order_relaxed); }
+void IEditorCount::Add() {
+  liveEditors.fetch_add(1, std::memory_order_relaxed);
+}
 
-void IEditorCount::Remove() { liveEditors.fetch_sub(1, std::memory_order_acq_rel); }
+void IEditorCount::Remove() {
+  liveEditors.fetch_sub(1, std::memory_order_acq_rel);
+}
 
-int IEditorCount::Current() { return liveEditors.load(std::memory_order_acquire); }
+int IEditorCount::Current() {
+  return liveEditors.load(std::memory_order_acquire);
+}

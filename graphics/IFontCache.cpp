@@ -12,8 +12,8 @@ namespace {
 // Tenths of a degree, limited to what an int holds.
 int Tenths(int32_t degrees) {
   const int64_t tenths = static_cast<int64_t>(degrees) * 10;
-  return static_cast<int>(std::min<int64_t>(std::max<int64_t>(tenths, std::numeric_limits<int>::min()),
-                                            std::numeric_limits<int>::max()));
+  return static_cast<int>(std::min<int64_t>(
+      std::max<int64_t>(tenths, std::numeric_limits<int>::min()), std::numeric_limits<int>::max()));
 }
 
 KIT_FontRequest RequestFor(const ITextStyle& style) {
@@ -40,12 +40,14 @@ KIT_IFont* IFontCache::FindOrMake(const ITextStyle& style) {
   try {
     std::lock_guard<std::mutex> guard(lock);
     for (const Entry& entry : entries) {
-      if (entry.size == style.size && entry.orientation == style.orientation && entry.fontStyle == style.fontStyle &&
+      if (entry.size == style.size && entry.orientation == style.orientation &&
+          entry.fontStyle == style.fontStyle &&
           strncmp(entry.face, style.fontFace, ITextStyle::kFaceSize) == 0)
         return entry.font.get();
     }
     std::unique_ptr<KIT_CachedFont> font = KIT_CachedFont::Create(RequestFor(style));
-    if (!font) return nullptr;
+    if (!font)
+      return nullptr;
     entries.reserve(entries.size() + 1);  // may throw before anything is handed over
     Entry entry{style.size, style.orientation, style.fontStyle, {}, std::move(font)};
     std::memcpy(entry.face, style.fontFace, ITextStyle::kFaceSize);
@@ -63,6 +65,8 @@ int IFontCache::Count() const {
 }
 
 IFontCache::~IFontCache() {
-  if (IEditorCount::Current() == 0) return;  // the entries go with the cache
-  for (Entry& entry : entries) (void)entry.font.release();
+  if (IEditorCount::Current() == 0)
+    return;  // the entries go with the cache
+  for (Entry& entry : entries)
+    (void)entry.font.release();
 }

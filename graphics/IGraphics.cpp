@@ -17,7 +17,8 @@ IGraphics::IGraphics(IEffectBase* plugin, int width, int height, int framesPerSe
 }
 
 IGraphics::~IGraphics() {
-  while (!controls.empty()) controls.pop_back();
+  while (!controls.empty())
+    controls.pop_back();
   backBuffer.reset();
   IEditorCount::Remove();
 }
@@ -25,11 +26,13 @@ IGraphics::~IGraphics() {
 void IGraphics::UpdateControlsFromParam(int paramIndex, double value, bool isNormalized) {
   if (!isNormalized) {
     const IParameter* parameter = plugin ? plugin->GetParameter(paramIndex) : nullptr;
-    if (!parameter) return;
+    if (!parameter)
+      return;
     value = parameter->NormalizeValue(value);
   }
   for (const std::unique_ptr<IControl>& control : controls) {
-    if (control->GetParamIndex() == paramIndex) control->SetValueFromPlugin(value);
+    if (control->GetParamIndex() == paramIndex)
+      control->SetValueFromPlugin(value);
     for (int i = 0; i < control->AuxParamCount(); ++i) {
       if (control->GetAuxParamIndex(i) == paramIndex) {
         control->SetAuxValueFromPlugin(i, value);
@@ -40,7 +43,8 @@ void IGraphics::UpdateControlsFromParam(int paramIndex, double value, bool isNor
 }
 
 void IGraphics::PrepareDrawing() {
-  if (backBuffer) return;
+  if (backBuffer)
+    return;
   try {
     backBuffer = std::make_unique<KIT_SysBitmap>(width, height);
   } catch (...) {
@@ -53,7 +57,8 @@ IBitmapStrip IGraphics::LoadBitmapStrip(int resourceNumber, const char* name, in
   strip.frameCount = std::max(frameCount, 1);
   try {
     strip.bitmap = IBitmapCache::Instance().FindOrLoad(
-        resourceNumber, [this, resourceNumber, name] { return LoadPlatformBitmap(resourceNumber, name); });
+        resourceNumber,
+        [this, resourceNumber, name] { return LoadPlatformBitmap(resourceNumber, name); });
   } catch (...) {
     strip.bitmap = nullptr;
   }
@@ -67,7 +72,8 @@ IBitmapStrip IGraphics::LoadBitmapStrip(int resourceNumber, const char* name, in
 bool IGraphics::AddBackground(int resourceNumber, const char* name) {
   const IBitmapStrip strip = LoadBitmapStrip(resourceNumber, name, 1);
   try {
-    std::unique_ptr<IControl> background = std::make_unique<IBitmapControl>(plugin, 0, 0, -1, strip, BlendClobber);
+    std::unique_ptr<IControl> background =
+        std::make_unique<IBitmapControl>(plugin, 0, 0, -1, strip, BlendClobber);
     background->SetGraphics(this);
     controls.insert(controls.begin(), std::move(background));
     return true;
@@ -78,7 +84,8 @@ bool IGraphics::AddBackground(int resourceNumber, const char* name) {
 
 bool IGraphics::AddControl(IControl* control) {
   std::unique_ptr<IControl> owned(control);
-  if (!owned) return false;
+  if (!owned)
+    return false;
   try {
     controls.push_back(std::move(owned));  // on failure `owned` keeps the control and destroys it
   } catch (...) {
@@ -89,11 +96,13 @@ bool IGraphics::AddControl(IControl* control) {
 }
 
 IControl* IGraphics::GetControl(int index) const {
-  if (index < 0 || index >= ControlCount()) return nullptr;
+  if (index < 0 || index >= ControlCount())
+    return nullptr;
   return controls[static_cast<size_t>(index)].get();
 }
 
-bool IGraphics::DrawBitmapFrame(const IBitmapStrip& strip, const IRectangle& area, int frame, const IBlend* blend) {
+bool IGraphics::DrawBitmapFrame(const IBitmapStrip& strip, const IRectangle& area, int frame,
+                                const IBlend* blend) {
   int sourceX = 0;
   int sourceY = 0;
   if (strip.frameCount > 1 && frame > 1) {
@@ -107,11 +116,13 @@ bool IGraphics::DrawBitmapFrame(const IBitmapStrip& strip, const IRectangle& are
   return DrawBitmapPart(strip, area, sourceX, sourceY, blend);
 }
 
-bool IGraphics::DrawBitmapPart(const IBitmapStrip& strip, const IRectangle& area, int sourceX, int sourceY,
-                               const IBlend* blend) {
-  if (!strip.bitmap || !backBuffer) return true;
+bool IGraphics::DrawBitmapPart(const IBitmapStrip& strip, const IRectangle& area, int sourceX,
+                               int sourceY, const IBlend* blend) {
+  if (!strip.bitmap || !backBuffer)
+    return true;
   const IRectangle r = area.Intersection(clipArea);
-  if (r.IsEmpty()) return true;
+  if (r.IsEmpty())
+    return true;
   sourceX += r.left - area.left;
   sourceY += r.top - area.top;
   const KIT_Rect source{sourceX, sourceY, sourceX + r.Width(), sourceY + r.Height()};
@@ -138,18 +149,24 @@ bool IGraphics::DrawBitmapPart(const IBitmapStrip& strip, const IRectangle& area
 }
 
 bool IGraphics::DrawStyledText(ITextStyle& style, const char* text, const IRectangle& area) {
-  if (!text || text[0] == '\0') return true;
+  if (!text || text[0] == '\0')
+    return true;
   KIT_IFont* font = style.cachedFont;
   if (!font) {
     font = IFontCache::Instance().FindOrMake(style);
-    if (!font) return false;
+    if (!font)
+      return false;
     style.cachedFont = font;
   }
-  if (!backBuffer) return true;
+  if (!backBuffer)
+    return true;
   unsigned flags = KIT_TextNoClip;
-  if (style.color.alpha < 255) flags |= KIT_TextUseAlpha;
-  if (style.alignment == AlignCenter) flags |= KIT_TextCenter;
-  if (style.alignment == AlignFar) flags |= KIT_TextRight;
+  if (style.color.alpha < 255)
+    flags |= KIT_TextUseAlpha;
+  if (style.alignment == AlignCenter)
+    flags |= KIT_TextCenter;
+  if (style.alignment == AlignFar)
+    flags |= KIT_TextRight;
   const KIT_Rect rect{area.left, area.top, area.right, area.bottom};
   std::lock_guard<std::mutex> guard(IFontCache::Instance().DrawingLock());
   font->SetTextColor(style.color.ToPixel());
@@ -158,7 +175,8 @@ bool IGraphics::DrawStyledText(ITextStyle& style, const char* text, const IRecta
 }
 
 void IGraphics::MarkAllControlsDirty() {
-  for (const std::unique_ptr<IControl>& control : controls) control->MarkDirty(false);
+  for (const std::unique_ptr<IControl>& control : controls)
+    control->MarkDirty(false);
 }
 
 bool IGraphics::CollectDirtyArea(IRectangle& area) const {
@@ -173,7 +191,8 @@ bool IGraphics::CollectDirtyArea(IRectangle& area) const {
 }
 
 bool IGraphics::Paint(const IRectangle& area) {
-  if (controls.empty()) return true;
+  if (controls.empty())
+    return true;
   clipArea = area;
   for (const std::unique_ptr<IControl>& control : controls) {
     if (!control->IsHidden() && area.Meets(control->GetDrawArea())) {
@@ -190,15 +209,19 @@ bool IGraphics::Paint(const IRectangle& area) {
 }
 
 bool IGraphics::HasPngExtension(const char* name) {
-  if (!name) return false;
+  if (!name)
+    return false;
   const char* dot = std::strrchr(name, '.');
-  if (!dot) return false;
+  if (!dot)
+    return false;
   const char* extension = dot + 1;
   const char* png = "png";
   for (int i = 0; i < 3; ++i) {
     char c = extension[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != png[i]) return false;
+    if (c >= 'A' && c <= 'Z')
+      c = static_cast<char>(c - 'A' + 'a');
+    if (c != png[i])
+      return false;
   }
   return extension[3] == '\0';
 }

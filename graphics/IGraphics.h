@@ -61,7 +61,8 @@ public:
 
   // ---- Drawing, for controls inside Draw; clipped to the paint in progress ----
   // Frames count from 1; a frame of 1 or less, or a one-frame strip, draws from the top left.
-  bool DrawBitmapFrame(const IBitmapStrip& strip, const IRectangle& area, int frame, const IBlend* blend);
+  bool DrawBitmapFrame(const IBitmapStrip& strip, const IRectangle& area, int frame,
+                       const IBlend* blend);
   // Always true. No blend: weight 1, copy by the source's alpha.
   bool DrawBitmapPart(const IBitmapStrip& strip, const IRectangle& area, int sourceX, int sourceY,
                       const IBlend* blend);
@@ -82,9 +83,11 @@ public:
   void HandleMouseDown(int x, int y, const IMouseState& state);
   void HandleMouseUp(int x, int y, const IMouseState& state);
   void HandleMouseDrag(int x, int y, const IMouseState& state);
-  bool HandleDoubleClick(int x, int y, const IMouseState& state);  // true: the window captures the mouse
+  bool HandleDoubleClick(int x, int y,
+                         const IMouseState& state);  // true: the window captures the mouse
   void HandleMouseWheel(int x, int y, const IMouseState& state, int notches);
-  int ControlIndexAt(int x, int y, bool forHover) const;  // the captured control, else the top-most hit; -1
+  int ControlIndexAt(int x, int y,
+                     bool forHover) const;  // the captured control, else the top-most hit; -1
   void DropMouseCapture();
   int GetCaptureIndex() const { return captureIndex; }
 
@@ -105,7 +108,8 @@ public:
   void CommitEntryText(const char* text);
 
   // ---- Platform operations ----
-  virtual bool PresentArea(const IRectangle& area) = 0;  // copy the area of the back buffer to the screen
+  virtual bool PresentArea(
+      const IRectangle& area) = 0;  // copy the area of the back buffer to the screen
   virtual void CancelTextEntry() { entryState = EntryCancel; }
   virtual void ResizeEditor(int /*newWidth*/, int /*newHeight*/) {}
   virtual bool IsEditorWindowOpen() const { return EditorWindowHandle() != nullptr; }
@@ -115,20 +119,21 @@ public:
   virtual IMenu* OpenPopupMenu(IMenu& menu, const IRectangle& area) = 0;
   // Opens an entry box over area holding text. Does nothing for a null control or while a box is
   // open; otherwise calls BeginTextEntry once the box is up.
-  virtual void OpenTextEntry(IControl* control, const ITextStyle& style, const IRectangle& area, const char* text,
-                             IParameter* parameter) = 0;
+  virtual void OpenTextEntry(IControl* control, const ITextStyle& style, const IRectangle& area,
+                             const char* text, IParameter* parameter) = 0;
   // Services for controls; no control of this system calls them. Without a platform: nothing.
   virtual void HostFolder(IHeapString& out) { out.Set(""); }
   virtual void PluginFolder(IHeapString& out) { out.Set(""); }
   virtual void DesktopFolder(IHeapString& out) { out.Set(""); }
   virtual void AppDataFolder(IHeapString& out, bool /*common*/) { out.Set(""); }
   virtual void UserAppDataFolder(IHeapString& out) { AppDataFolder(out, false); }
-  virtual void AskForFile(IHeapString& fileName, int /*action*/, IHeapString& /*folder*/, const char* /*extensions*/) {
+  virtual void AskForFile(IHeapString& fileName, int /*action*/, IHeapString& /*folder*/,
+                          const char* /*extensions*/) {
     fileName.Set("");
   }
   virtual bool AskForColor(IArgbColor& /*color*/, const char* /*prompt*/) { return false; }
-  virtual bool OpenWebAddress(const char* /*address*/, const char* /*title*/, const char* /*confirmation*/,
-                              const char* /*failureText*/) {
+  virtual bool OpenWebAddress(const char* /*address*/, const char* /*title*/,
+                              const char* /*confirmation*/, const char* /*failureText*/) {
     return false;
   }
   // OpenEditorWindow and CloseEditorWindow (IEditorGraphics) are the platform's too.

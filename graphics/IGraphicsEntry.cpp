@@ -14,7 +14,8 @@ constexpr int kTextSize = 32;  // formatted values and read entry texts (at most
 }  // namespace
 
 void IGraphics::PromptForValue(IControl* control, IParameter* parameter, const IRectangle& area) {
-  if (!control || !parameter || area.IsEmpty()) return;
+  if (!control || !parameter || area.IsEmpty())
+    return;
   try {
     const ParameterKind kind = parameter->GetKind();
     if (kind == KindEnum || (kind == KindBool && parameter->ValueTextCount() > 0)) {
@@ -51,7 +52,8 @@ void IGraphics::AbandonTextEntry() {
 }
 
 bool IGraphics::TextEntryTick() {
-  if (!IsTextEntryOpen() || entryState == EntryIdle) return false;
+  if (!IsTextEntryOpen() || entryState == EntryIdle)
+    return false;
   const IEntryState request = entryState;
   if (request == EntryCommit) {
     char text[kTextSize] = {};
@@ -69,9 +71,11 @@ bool IGraphics::TextEntryTick() {
 }
 
 void IGraphics::CommitEntryText(const char* text) {
-  if (!entryControl) return;
+  if (!entryControl)
+    return;
   if (entryParameter)
-    entryControl->SetValueFromUser(entryParameter->NormalizeValue(EntryTextValue(*entryParameter, text)));
+    entryControl->SetValueFromUser(
+        entryParameter->NormalizeValue(EntryTextValue(*entryParameter, text)));
   else
     entryControl->TextFromEntry(text ? text : "");
 }

@@ -7,15 +7,18 @@
 #include <algorithm>
 #include <cstring>
 
-IGraphicsHeadless::IGraphicsHeadless(IEffectBase* plugin, int width, int height, int framesPerSecond,
-                                     KIT_Module resources)
+IGraphicsHeadless::IGraphicsHeadless(IEffectBase* plugin, int width, int height,
+                                     int framesPerSecond, KIT_Module resources)
     : IGraphics(plugin, width, height, framesPerSecond), resources(resources) {}
 
-IGraphicsHeadless::~IGraphicsHeadless() { CloseEditorWindow(); }
+IGraphicsHeadless::~IGraphicsHeadless() {
+  CloseEditorWindow();
+}
 
 void IGraphicsHeadless::PrepareDrawing() {
   IGraphics::PrepareDrawing();
-  if (screen) return;
+  if (screen)
+    return;
   try {
     screen = std::make_unique<KIT_MemBitmap>(GetWidth(), GetHeight());
   } catch (...) {
@@ -24,7 +27,8 @@ void IGraphicsHeadless::PrepareDrawing() {
 }
 
 void* IGraphicsHeadless::OpenEditorWindow(void* parent) {
-  if (!simulateWindow) return nullptr;
+  if (!simulateWindow)
+    return nullptr;
   parentWindow = parent;
   windowOpen = true;
   MarkAllControlsDirty();  // the first tick paints everything
@@ -32,7 +36,8 @@ void* IGraphicsHeadless::OpenEditorWindow(void* parent) {
 }
 
 void IGraphicsHeadless::CloseEditorWindow() {
-  if (!windowOpen) return;
+  if (!windowOpen)
+    return;
   windowOpen = false;
   if (IsTextEntryOpen()) {
     CloseEntryBox();
@@ -41,19 +46,23 @@ void IGraphicsHeadless::CloseEditorWindow() {
 }
 
 bool IGraphicsHeadless::Tick() {
-  if (TextEntryTick()) return false;
+  if (TextEntryTick())
+    return false;
   IRectangle area;
   const bool painted = CollectDirtyArea(area) && Paint(area);
-  if (IsTextEntryOpen()) SetEntryState(EntryRefreshed);
+  if (IsTextEntryOpen())
+    SetEntryState(EntryRefreshed);
   return painted;
 }
 
-bool IGraphicsHeadless::PaintAll() { return Paint(IRectangle(0, 0, GetWidth(), GetHeight())); }
+bool IGraphicsHeadless::PaintAll() {
+  return Paint(IRectangle(0, 0, GetWidth(), GetHeight()));
+}
 
 bool IGraphicsHeadless::PresentArea(const IRectangle& area) {
   if (screen && GetBackBuffer())
-    KIT_Blit(screen.get(), GetBackBuffer(), area.left, area.top, KIT_Rect{area.left, area.top, area.right, area.bottom},
-             1.0f, KIT_BlitCopy);
+    KIT_Blit(screen.get(), GetBackBuffer(), area.left, area.top,
+             KIT_Rect{area.left, area.top, area.right, area.bottom}, 1.0f, KIT_BlitCopy);
   return true;
 }
 
@@ -68,14 +77,17 @@ IMenu* IGraphicsHeadless::OpenPopupMenu(IMenu& menu, const IRectangle& area) {
   }
   const int choice = nextMenuChoice;
   nextMenuChoice = -1;
-  if (choice < 0 || choice >= menu.ItemCount()) return nullptr;
+  if (choice < 0 || choice >= menu.ItemCount())
+    return nullptr;
   menu.SetChosenItem(choice);
   return &menu;
 }
 
-void IGraphicsHeadless::OpenTextEntry(IControl* control, const ITextStyle& style, const IRectangle& area,
-                                      const char* text, IParameter* parameter) {
-  if (!control || IsTextEntryOpen()) return;
+void IGraphicsHeadless::OpenTextEntry(IControl* control, const ITextStyle& style,
+                                      const IRectangle& area, const char* text,
+                                      IParameter* parameter) {
+  if (!control || IsTextEntryOpen())
+    return;
   ++textEntryRequests;
   lastTextEntry.control = control;
   lastTextEntry.style = style;
@@ -88,7 +100,8 @@ void IGraphicsHeadless::OpenTextEntry(IControl* control, const ITextStyle& style
 }
 
 void IGraphicsHeadless::TypeIntoEntryBox(const char* keys) {
-  if (!IsTextEntryOpen() || !keys) return;
+  if (!IsTextEntryOpen() || !keys)
+    return;
   const size_t limit = static_cast<size_t>(std::max(GetEntryControl()->GetTextEntryLength(), 0));
   for (const char* k = keys; *k; ++k) {
     const int ch = static_cast<unsigned char>(*k);
@@ -113,15 +126,20 @@ void IGraphicsHeadless::TypeIntoEntryBox(const char* keys) {
 }
 
 void IGraphicsHeadless::PasteIntoEntryBox(const char* text) {
-  if (!IsTextEntryOpen() || !text) return;
+  if (!IsTextEntryOpen() || !text)
+    return;
   const size_t limit = static_cast<size_t>(std::max(GetEntryControl()->GetTextEntryLength(), 0));
-  if (boxSelected) boxText.clear();
+  if (boxSelected)
+    boxText.clear();
   boxSelected = false;
-  for (const char* t = text; *t && boxText.size() < limit; ++t) boxText.push_back(*t);
+  for (const char* t = text; *t && boxText.size() < limit; ++t)
+    boxText.push_back(*t);
 }
 
-std::unique_ptr<KIT_IBitmap> IGraphicsHeadless::LoadPlatformBitmap(int resourceNumber, const char* name) {
-  if (!HasPngExtension(name)) return nullptr;
+std::unique_ptr<KIT_IBitmap> IGraphicsHeadless::LoadPlatformBitmap(int resourceNumber,
+                                                                   const char* name) {
+  if (!HasPngExtension(name))
+    return nullptr;
 #if VELMORA_KIT_PNG
   return KIT_LoadPngResource(resources, resourceNumber);
 #else
@@ -131,7 +149,8 @@ std::unique_ptr<KIT_IBitmap> IGraphicsHeadless::LoadPlatformBitmap(int resourceN
 }
 
 void IGraphicsHeadless::ReadEntryBox(char* out, int size) {
-  if (!out || size <= 0) return;
+  if (!out || size <= 0)
+    return;
   const size_t n = std::min(boxText.size(), static_cast<size_t>(size - 1));
   std::memcpy(out, boxText.data(), n);
   out[n] = '\0';

@@ -15,7 +15,8 @@
 // asked for; the simulated handle stands for no real window.
 class IGraphicsHeadless : public IGraphics {
 public:
-  IGraphicsHeadless(IEffectBase* plugin, int width, int height, int framesPerSecond, KIT_Module resources);
+  IGraphicsHeadless(IEffectBase* plugin, int width, int height, int framesPerSecond,
+                    KIT_Module resources);
   ~IGraphicsHeadless() override;
 
   // Back buffer and screen, each made once.
@@ -28,7 +29,9 @@ public:
   void SimulateWindow(bool simulate) { simulateWindow = simulate; }
   void* OpenEditorWindow(void* parentWindow) override;
   void CloseEditorWindow() override;  // an open entry box goes with the window
-  void* EditorWindowHandle() const override { return windowOpen ? const_cast<IGraphicsHeadless*>(this) : nullptr; }
+  void* EditorWindowHandle() const override {
+    return windowOpen ? const_cast<IGraphicsHeadless*>(this) : nullptr;
+  }
   void* GetParentWindow() const { return parentWindow; }
 
   // One timer tick: a pending commit or cancel, else a paint of the dirty area (the state then
@@ -70,8 +73,8 @@ public:
   // ---- Platform operations ----
   bool PresentArea(const IRectangle& area) override;
   IMenu* OpenPopupMenu(IMenu& menu, const IRectangle& area) override;
-  void OpenTextEntry(IControl* control, const ITextStyle& style, const IRectangle& area, const char* text,
-                     IParameter* parameter) override;
+  void OpenTextEntry(IControl* control, const ITextStyle& style, const IRectangle& area,
+                     const char* text, IParameter* parameter) override;
   const char* DrawingApiName() const override { return "Headless"; }
   // A name ending in ".png" loads the PNG resource of that number from the module; else null.
   std::unique_ptr<KIT_IBitmap> LoadPlatformBitmap(int resourceNumber, const char* name) override;

@@ -12,12 +12,16 @@ constexpr int kVst3Binding = 1;  // the binding whose host shows its own paramet
 }  // namespace
 
 int IGraphics::ControlIndexAt(int x, int y, bool forHover) const {
-  if (captureIndex >= 0) return captureIndex;
+  if (captureIndex >= 0)
+    return captureIndex;
   for (int i = ControlCount() - 1; i >= 0; --i) {
     const IControl& control = *controls[static_cast<size_t>(i)];
-    if (control.IsHidden()) continue;
-    if (control.IsGrayed() && !(forHover && control.IsHoverWhenGrayed())) continue;
-    if (control.HitTest(x, y)) return i;
+    if (control.IsHidden())
+      continue;
+    if (control.IsGrayed() && !(forHover && control.IsHoverWhenGrayed()))
+      continue;
+    if (control.HitTest(x, y))
+      return i;
   }
   return -1;
 }
@@ -31,7 +35,8 @@ void IGraphics::DropMouseCapture() {
 void IGraphics::HandleMouseDown(int x, int y, const IMouseState& state) {
   DropMouseCapture();
   const int c = ControlIndexAt(x, y, false);
-  if (c < 0) return;
+  if (c < 0)
+    return;
   captureIndex = c;
   lastMouseX = x;
   lastMouseY = y;
@@ -53,17 +58,21 @@ void IGraphics::HandleMouseDown(int x, int y, const IMouseState& state) {
 void IGraphics::HandleMouseUp(int x, int y, const IMouseState& state) {
   const int c = ControlIndexAt(x, y, false);
   DropMouseCapture();
-  if (c < 0) return;
+  if (c < 0)
+    return;
   IControl& control = *controls[static_cast<size_t>(c)];
   control.MouseUp(x, y, state);
-  if (plugin && control.GetParamIndex() >= 0) plugin->EndParameterEdit(control.GetParamIndex());
+  if (plugin && control.GetParamIndex() >= 0)
+    plugin->EndParameterEdit(control.GetParamIndex());
 }
 
 void IGraphics::HandleMouseDrag(int x, int y, const IMouseState& state) {
-  if (captureIndex < 0) return;
+  if (captureIndex < 0)
+    return;
   const int dX = x - lastMouseX;
   const int dY = y - lastMouseY;
-  if (dX == 0 && dY == 0) return;
+  if (dX == 0 && dY == 0)
+    return;
   lastMouseX = x;
   lastMouseY = y;
   controls[static_cast<size_t>(captureIndex)]->MouseDrag(x, y, dX, dY, state);
@@ -72,7 +81,8 @@ void IGraphics::HandleMouseDrag(int x, int y, const IMouseState& state) {
 bool IGraphics::HandleDoubleClick(int x, int y, const IMouseState& state) {
   DropMouseCapture();
   const int c = ControlIndexAt(x, y, false);
-  if (c < 0) return false;
+  if (c < 0)
+    return false;
   IControl& control = *controls[static_cast<size_t>(c)];
   if (control.IsDoubleClickAsSingle()) {
     captureIndex = c;
@@ -88,5 +98,6 @@ bool IGraphics::HandleDoubleClick(int x, int y, const IMouseState& state) {
 
 void IGraphics::HandleMouseWheel(int x, int y, const IMouseState& state, int notches) {
   const int c = ControlIndexAt(x, y, false);
-  if (c >= 0) controls[static_cast<size_t>(c)]->MouseWheel(x, y, state, notches);
+  if (c >= 0)
+    controls[static_cast<size_t>(c)]->MouseWheel(x, y, state, notches);
 }

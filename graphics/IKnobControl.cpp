@@ -1,12 +1,13 @@
 #include "graphics/IKnobControl.h"
 
-IKnobControl::IKnobControl(IEffectBase* plugin, const IRectangle& area, int paramIndex, int direction,
-                           double gearing, int blendMethod)
+IKnobControl::IKnobControl(IEffectBase* plugin, const IRectangle& area, int paramIndex,
+                           int direction, double gearing, int blendMethod)
     : IControl(plugin, area, paramIndex, blendMethod), direction(direction), gearing(gearing) {}
 
 void IKnobControl::MouseDrag(int /*x*/, int /*y*/, int dX, int dY, const IMouseState& state) {
   double g = gearing;
-  if (state.control || state.shift) g *= 10.0;
+  if (state.control || state.shift)
+    g *= 10.0;
   // Up is towards higher values: dY is negative while the height (top - bottom) is too.
   double step;
   if (direction == DirectionVertical)

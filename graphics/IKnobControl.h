@@ -10,8 +10,9 @@ enum IKnobDirection : int32_t { DirectionVertical = 0, DirectionHorizontal = 1 }
 // pushed at once, so movement beyond either end is lost.
 class IKnobControl : public IControl {
 public:
-  IKnobControl(IEffectBase* plugin, const IRectangle& area, int paramIndex, int direction = DirectionVertical,
-               double gearing = 4.0, int blendMethod = BlendNone);
+  IKnobControl(IEffectBase* plugin, const IRectangle& area, int paramIndex,
+               int direction = DirectionVertical, double gearing = 4.0,
+               int blendMethod = BlendNone);
 
   void MouseDrag(int x, int y, int dX, int dY, const IMouseState& state) override;
   void MouseWheel(int x, int y, const IMouseState& state, int notches) override;

@@ -2,9 +2,10 @@
 
 #include "graphics/IGraphics.h"
 
-IKnobMultiControl::IKnobMultiControl(IEffectBase* plugin, int x, int y, int paramIndex, const IBitmapStrip& strip,
-                                     int direction, double gearing)
-    : IKnobControl(plugin, IRectangle(x, y, x + strip.width, y + strip.FrameHeight()), paramIndex, direction, gearing),
+IKnobMultiControl::IKnobMultiControl(IEffectBase* plugin, int x, int y, int paramIndex,
+                                     const IBitmapStrip& strip, int direction, double gearing)
+    : IKnobControl(plugin, IRectangle(x, y, x + strip.width, y + strip.FrameHeight()), paramIndex,
+                   direction, gearing),
       strip(strip) {}
 
 bool IKnobMultiControl::Draw(IGraphics& graphics) {

@@ -6,6 +6,7 @@ IMenuItem* IMenu::AddItem(const char* text, int32_t flags, std::unique_ptr<IMenu
 }
 
 IMenuItem* IMenu::GetItem(int position) const {
-  if (position < 0 || position >= ItemCount()) return nullptr;
+  if (position < 0 || position >= ItemCount())
+    return nullptr;
   return items[static_cast<size_t>(position)].get();
 }

@@ -2,11 +2,13 @@
 
 #include "framework/TextField.h"
 
-ITextStyle::ITextStyle() { SetFontFace("Verdana"); }
+ITextStyle::ITextStyle() {
+  SetFontFace("Verdana");
+}
 
 ITextStyle::ITextStyle(const char* face, int32_t size, IArgbColor color, IArgbColor entryBackground,
-                       IArgbColor entryForeground, int32_t fontStyle, int32_t alignment, int32_t orientation,
-                       int32_t quality)
+                       IArgbColor entryForeground, int32_t fontStyle, int32_t alignment,
+                       int32_t orientation, int32_t quality)
     : size(size),
       color(color),
       entryBackground(entryBackground),

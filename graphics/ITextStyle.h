@@ -32,8 +32,9 @@ struct ITextStyle {
 
   // A control's default: Verdana 12, black on a white entry box, normal, centred.
   ITextStyle();
-  ITextStyle(const char* face, int32_t size, IArgbColor color, IArgbColor entryBackground, IArgbColor entryForeground,
-             int32_t fontStyle, int32_t alignment, int32_t orientation, int32_t quality);
+  ITextStyle(const char* face, int32_t size, IArgbColor color, IArgbColor entryBackground,
+             IArgbColor entryForeground, int32_t fontStyle, int32_t alignment, int32_t orientation,
+             int32_t quality);
 
   // Copies face, cut to 31 characters; the cached font is forgotten, as it was made for the old face.
   void SetFontFace(const char* face);

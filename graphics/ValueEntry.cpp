@@ -6,21 +6,28 @@
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 }  // namespace
 
 bool EntryAcceptsCharacter(const IParameter* parameter, int ch) {
-  if (ch == 8 || !parameter) return true;
-  if (ch >= '0' && ch <= '9') return true;
-  if (ch == '+' || ch == '-') return true;
+  if (ch == 8 || !parameter)
+    return true;
+  if (ch >= '0' && ch <= '9')
+    return true;
+  if (ch == '+' || ch == '-')
+    return true;
   return ch == '.' && parameter->GetKind() == KindDouble;
 }
 
 double LeadingNumber(const char* text) {
-  if (!text) return 0.0;
+  if (!text)
+    return 0.0;
   const char* p = text;
-  while (*p == ' ' || (*p >= '\t' && *p <= '\r')) ++p;
+  while (*p == ' ' || (*p >= '\t' && *p <= '\r'))
+    ++p;
   bool negative = false;
   if (*p == '+' || *p == '-') {
     negative = *p == '-';
@@ -34,9 +41,11 @@ double LeadingNumber(const char* text) {
     integerPartNonZero = integerPartNonZero || *p != '0';
   }
   if (*p == '.') {
-    for (++p; IsDigit(*p); ++p) digits = true;
+    for (++p; IsDigit(*p); ++p)
+      digits = true;
   }
-  if (!digits) return 0.0;
+  if (!digits)
+    return 0.0;
 
   double value = 0.0;
   const std::from_chars_result result = std::from_chars(start, p, value);

@@ -13,11 +13,13 @@
 
 using namespace vst;
 
-IEffectVST3::IEffectVST3(int parameterCount, const char* channelText, int presetCount, const char* effectName,
-                         const char* productName, const char* vendorName, int32_t versionCode, int32_t uniqueId,
-                         int32_t vendorId, int latency, bool acceptsMidi, bool multiOutputLayout, int bindingKind)
-    : IEffectBase(parameterCount, channelText, presetCount, effectName, productName, vendorName, versionCode,
-                  uniqueId, vendorId, latency, acceptsMidi, multiOutputLayout, bindingKind) {
+IEffectVST3::IEffectVST3(int parameterCount, const char* channelText, int presetCount,
+                         const char* effectName, const char* productName, const char* vendorName,
+                         int32_t versionCode, int32_t uniqueId, int32_t vendorId, int latency,
+                         bool acceptsMidi, bool multiOutputLayout, int bindingKind)
+    : IEffectBase(parameterCount, channelText, presetCount, effectName, productName, vendorName,
+                  versionCode, uniqueId, vendorId, latency, acceptsMidi, multiOutputLayout,
+                  bindingKind) {
   ConnectInputChannels(0, NumInputChannels(), true);
   ConnectOutputChannels(0, NumOutputChannels(), true);
   CreateBypassDelayLine();
@@ -36,12 +38,15 @@ IEffectVST3::IEffectVST3(int parameterCount, const char* channelText, int preset
 IEffectVST3::~IEffectVST3() = default;
 
 bool IEffectVST3::isTypeOf(const char8* name, bool askBaseClass) const {
-  return namesEqual(name, "IEffectVST3") || (askBaseClass && SingleComponentEffect::isTypeOf(name, true));
+  return namesEqual(name, "IEffectVST3") ||
+         (askBaseClass && SingleComponentEffect::isTypeOf(name, true));
 }
 
 tresult PLUGIN_API IEffectVST3::queryInterface(const TUID iid, void** obj) {
-  if (obj == nullptr) return kInvalidArgument;
-  if (answerQuery<IUnitInfo>(iid, static_cast<IUnitInfo*>(this), obj)) return kResultOk;
+  if (obj == nullptr)
+    return kInvalidArgument;
+  if (answerQuery<IUnitInfo>(iid, static_cast<IUnitInfo*>(this), obj))
+    return kResultOk;
   return SingleComponentEffect::queryInterface(iid, obj);
 }
 
@@ -87,7 +92,8 @@ void IEffectVST3::CreateBuses() {
   } else {
     addAudioOutput(widenAscii(GetOutputBusLabel(0)).c_str(), ArrangementForChannelCount(numOut));
   }
-  if (AcceptsMidi()) addEventInput(u"MIDI Input", 1);
+  if (AcceptsMidi())
+    addEventInput(u"MIDI Input", 1);
 }
 
 tresult PLUGIN_API IEffectVST3::setActive(TBool) {
@@ -106,12 +112,15 @@ tresult PLUGIN_API IEffectVST3::setBusArrangements(SpeakerArrangement* inputs, i
     ConnectOutputChannels(0, NumOutputChannels(), false);
     const int nIn = numIns > 0 && inputs ? SpeakerArr::getChannelCount(inputs[0]) : 0;
     const int nOut = numOuts > 0 && outputs ? SpeakerArr::getChannelCount(outputs[0]) : 0;
-    if (!LegalIO(nIn, nOut)) return kResultFalse;
+    if (!LegalIO(nIn, nOut))
+      return kResultFalse;
     const auto replace = [&](BusList& list, int channels, const char16* name) {
       const auto* bus = dynamic_cast<const AudioBus*>(list.at(0));
-      if (!bus || bus->getChannelCount() == channels) return;
+      if (!bus || bus->getChannelCount() == channels)
+        return;
       list.remove(0);
-      list.append(std::make_unique<AudioBus>(name, kMain, BusInfo::kDefaultActive, ArrangementForChannelCount(channels)));
+      list.append(std::make_unique<AudioBus>(name, kMain, BusInfo::kDefaultActive,
+                                             ArrangementForChannelCount(channels)));
     };
     replace(audioInputs, nIn, u"Input");
     replace(audioOutputs, nOut, u"Output");
@@ -120,16 +129,22 @@ tresult PLUGIN_API IEffectVST3::setBusArrangements(SpeakerArrangement* inputs, i
 }
 
 tresult PLUGIN_API IEffectVST3::canProcessSampleSize(int32 symbolicSampleSize) {
-  return symbolicSampleSize == kSample32 || symbolicSampleSize == kSample64 ? kResultTrue : kResultFalse;
+  return symbolicSampleSize == kSample32 || symbolicSampleSize == kSample64 ? kResultTrue
+                                                                            : kResultFalse;
 }
 
-uint32 PLUGIN_API IEffectVST3::getLatencySamples() { return static_cast<uint32>(std::max(0, GetLatencySamples())); }
+uint32 PLUGIN_API IEffectVST3::getLatencySamples() {
+  return static_cast<uint32>(std::max(0, GetLatencySamples()));
+}
 
-uint32 PLUGIN_API IEffectVST3::getTailSamples() { return static_cast<uint32>(std::max(0, GetTailSamples())); }
+uint32 PLUGIN_API IEffectVST3::getTailSamples() {
+  return static_cast<uint32>(std::max(0, GetTailSamples()));
+}
 
 tresult PLUGIN_API IEffectVST3::setupProcessing(ProcessSetup& setup) {
   return GuardedCall([&] {
-    if (setup.symbolicSampleSize != kSample32 && setup.symbolicSampleSize != kSample64) return kResultFalse;
+    if (setup.symbolicSampleSize != kSample32 && setup.symbolicSampleSize != kSample64)
+      return kResultFalse;
     // The scratch buffers are resized here: a block must not run meanwhile.
     IEffectLock guard(*this);
     SetSampleRate(setup.sampleRate);
@@ -141,9 +156,12 @@ tresult PLUGIN_API IEffectVST3::setupProcessing(ProcessSetup& setup) {
   });
 }
 
-tresult PLUGIN_API IEffectVST3::setProcessing(TBool) { return kNotImplemented; }
+tresult PLUGIN_API IEffectVST3::setProcessing(TBool) {
+  return kNotImplemented;
+}
 
 void IEffectVST3::SetLatencySamples(int samples) {
   IEffectBase::SetLatencySamples(samples);
-  if (getComponentHandler()) restartComponent(kLatencyChanged);
+  if (getComponentHandler())
+    restartComponent(kLatencyChanged);
 }

@@ -19,8 +19,9 @@ public:
   // The plug-in base's arguments. Connects every channel, creates the bypass delay line and
   // names the buses ("Main Input"; "Output", or "Output 1", "Output 2", ... per stereo pair).
   IEffectVST3(int parameterCount, const char* channelText, int presetCount, const char* effectName,
-              const char* productName, const char* vendorName, int32_t versionCode, int32_t uniqueId,
-              int32_t vendorId, int latency, bool acceptsMidi, bool multiOutputLayout, int bindingKind);
+              const char* productName, const char* vendorName, int32_t versionCode,
+              int32_t uniqueId, int32_t vendorId, int latency, bool acceptsMidi,
+              bool multiOutputLayout, int bindingKind);
   ~IEffectVST3() override;
 
   // ---- Identity as an SDK object ----
@@ -42,7 +43,8 @@ public:
   vst::tresult PLUGIN_API setProcessorState(vst::IBStream* state) override;
   vst::tresult PLUGIN_API getProcessorState(vst::IBStream* state) override;
   vst::tresult PLUGIN_API setBusArrangements(vst::SpeakerArrangement* inputs, vst::int32 numIns,
-                                             vst::SpeakerArrangement* outputs, vst::int32 numOuts) override;
+                                             vst::SpeakerArrangement* outputs,
+                                             vst::int32 numOuts) override;
   vst::tresult PLUGIN_API canProcessSampleSize(vst::int32 symbolicSampleSize) override;
   vst::uint32 PLUGIN_API getLatencySamples() override;
   vst::uint32 PLUGIN_API getTailSamples() override;
@@ -60,8 +62,10 @@ public:
                                                 vst::String128 string) override;
   vst::tresult PLUGIN_API getParamValueByString(vst::ParamID id, vst::TChar* string,
                                                 vst::ParamValue& valueNormalized) override;
-  vst::ParamValue PLUGIN_API normalizedParamToPlain(vst::ParamID id, vst::ParamValue valueNormalized) override;
-  vst::ParamValue PLUGIN_API plainParamToNormalized(vst::ParamID id, vst::ParamValue plainValue) override;
+  vst::ParamValue PLUGIN_API normalizedParamToPlain(vst::ParamID id,
+                                                    vst::ParamValue valueNormalized) override;
+  vst::ParamValue PLUGIN_API plainParamToNormalized(vst::ParamID id,
+                                                    vst::ParamValue plainValue) override;
   vst::ParamValue PLUGIN_API getParamNormalized(vst::ParamID id) override;
   vst::tresult PLUGIN_API setParamNormalized(vst::ParamID id, vst::ParamValue value) override;
   // A view for exactly "editor" (null otherwise); it keeps this plug-in alive.
@@ -76,18 +80,22 @@ public:
   vst::int32 PLUGIN_API getUnitCount() override;
   vst::tresult PLUGIN_API getUnitInfo(vst::int32 unitIndex, vst::UnitInfo& info) override;
   vst::int32 PLUGIN_API getProgramListCount() override;
-  vst::tresult PLUGIN_API getProgramListInfo(vst::int32 listIndex, vst::ProgramListInfo& info) override;
+  vst::tresult PLUGIN_API getProgramListInfo(vst::int32 listIndex,
+                                             vst::ProgramListInfo& info) override;
   vst::tresult PLUGIN_API getProgramName(vst::ProgramListID listId, vst::int32 programIndex,
                                          vst::String128 name) override;
   vst::tresult PLUGIN_API getProgramInfo(vst::ProgramListID listId, vst::int32 programIndex,
-                                         vst::CString attributeId, vst::String128 attributeValue) override;
-  vst::tresult PLUGIN_API hasProgramPitchNames(vst::ProgramListID listId, vst::int32 programIndex) override;
+                                         vst::CString attributeId,
+                                         vst::String128 attributeValue) override;
+  vst::tresult PLUGIN_API hasProgramPitchNames(vst::ProgramListID listId,
+                                               vst::int32 programIndex) override;
   vst::tresult PLUGIN_API getProgramPitchName(vst::ProgramListID listId, vst::int32 programIndex,
                                               vst::int16 midiPitch, vst::String128 name) override;
   vst::UnitID PLUGIN_API getSelectedUnit() override;
   vst::tresult PLUGIN_API selectUnit(vst::UnitID unitId) override;
-  vst::tresult PLUGIN_API getUnitByBus(vst::MediaType type, vst::BusDirection dir, vst::int32 busIndex,
-                                       vst::int32 channel, vst::UnitID& unitId) override;
+  vst::tresult PLUGIN_API getUnitByBus(vst::MediaType type, vst::BusDirection dir,
+                                       vst::int32 busIndex, vst::int32 channel,
+                                       vst::UnitID& unitId) override;
   vst::tresult PLUGIN_API setUnitProgramData(vst::int32 listOrUnitId, vst::int32 programIndex,
                                              vst::IBStream* data) override;
 
@@ -109,7 +117,8 @@ private:
   void ExportParameters();
   void ApplyParameterChanges(vst::IParameterChanges* changes);
   void ApplyHostChange(vst::ParamID id, double value);
-  void AttachPiece(const vst::ProcessData& data, vst::int32 startFrame, vst::int32 frames, bool doublePrecision);
+  void AttachPiece(const vst::ProcessData& data, vst::int32 startFrame, vst::int32 frames,
+                   bool doublePrecision);
   void RenderPiece(vst::int32 frames, bool doublePrecision);
   vst::tresult WriteState(vst::IBStream* stream);
   vst::tresult ReadState(vst::IBStream* stream);

@@ -2,8 +2,8 @@
 // list, editor views, and the edits the editor reports to the host.
 #include "vst3/IEffectVST3.h"
 
-#include "vst3/IEffectVST3View.h"
 #include "vst3/HostParameterIds.h"
+#include "vst3/IEffectVST3View.h"
 #include "vst3sdk/IComponentHandler3.h"
 #include "vst3sdk/NumberText.h"
 #include "vst3sdk/RangeParameter.h"
@@ -21,13 +21,15 @@ void IEffectVST3::ExportParameters() {
   ParameterContainer& container = SingleComponentEffect::parameters;
   if (PresetCount() > 0) {
     // PresetCount() steps, as the parameter has always been described to hosts.
-    container.addParameter(std::make_unique<Parameter>(u"Preset", kPresetParamId, u"", 0.0, PresetCount(),
-                                                       ParameterInfo::kIsProgramChange, kRootUnitId));
+    container.addParameter(
+        std::make_unique<Parameter>(u"Preset", kPresetParamId, u"", 0.0, PresetCount(),
+                                    ParameterInfo::kIsProgramChange, kRootUnitId));
   }
   if (!HasMultiOutputLayout()) {
     auto bypass = std::make_unique<StringListParameter>(
         u"Bypass", kBypassParamId, nullptr,
-        ParameterInfo::kCanAutomate | ParameterInfo::kIsList | ParameterInfo::kIsBypass, kRootUnitId);
+        ParameterInfo::kCanAutomate | ParameterInfo::kIsList | ParameterInfo::kIsBypass,
+        kRootUnitId);
     bypass->appendString("off");
     bypass->appendString("on");
     container.addParameter(std::move(bypass));
@@ -35,7 +37,8 @@ void IEffectVST3::ExportParameters() {
   for (int i = 0; i < ParameterCount(); ++i) {
     const IParameter& p = *GetParameter(i);
     const ParameterKind kind = p.GetKind();
-    if (kind == KindNone) continue;
+    if (kind == KindNone)
+      continue;
     const int group = FindOrAddParameterGroup(p.GetGroup());
     const UnitID unit = group < 0 ? kRootUnitId : group + 1;
     const std::u16string title = widenAscii(p.GetName());
@@ -45,11 +48,13 @@ void IEffectVST3::ExportParameters() {
     if (kind == KindBool || kind == KindEnum) {
       auto list = std::make_unique<StringListParameter>(title.c_str(), id, units.c_str(),
                                                         ParameterInfo::kIsList | automate, unit);
-      for (int j = 0; j < p.ValueTextCount(); ++j) list->appendString(p.GetValueText(j));
+      for (int j = 0; j < p.ValueTextCount(); ++j)
+        list->appendString(p.GetValueText(j));
       container.addParameter(std::move(list));
     } else {
-      auto range = std::make_unique<RangeParameter>(title.c_str(), id, units.c_str(), p.GetMinimum(),
-                                                    p.GetMaximum(), p.GetDefaultValue(), automate, unit);
+      auto range =
+          std::make_unique<RangeParameter>(title.c_str(), id, units.c_str(), p.GetMinimum(),
+                                           p.GetMaximum(), p.GetDefaultValue(), automate, unit);
       range->setPrecision(p.GetDisplayPrecision());
       // The default as the host's position of it on the parameter's curve: the linear
       // position would map back to another value wherever the curve is not linear.
@@ -60,34 +65,46 @@ void IEffectVST3::ExportParameters() {
 }
 
 ParamValue PLUGIN_API IEffectVST3::getParamNormalized(ParamID id) {
-  if (id == kBypassParamId) return IsBypassed() ? 1.0 : 0.0;
-  const IParameter* p = id < static_cast<ParamID>(ParameterCount()) ? GetParameter(static_cast<int>(id)) : nullptr;
+  if (id == kBypassParamId)
+    return IsBypassed() ? 1.0 : 0.0;
+  const IParameter* p =
+      id < static_cast<ParamID>(ParameterCount()) ? GetParameter(static_cast<int>(id)) : nullptr;
   return p ? p->GetNormalizedValue() : 0.0;
 }
 
 tresult PLUGIN_API IEffectVST3::setParamNormalized(ParamID id, ParamValue value) {
-  IParameter* p = id < static_cast<ParamID>(ParameterCount()) ? GetParameter(static_cast<int>(id)) : nullptr;
-  if (!p) return kResultFalse;
-  if (!std::isfinite(value)) return kInvalidArgument;
+  IParameter* p =
+      id < static_cast<ParamID>(ParameterCount()) ? GetParameter(static_cast<int>(id)) : nullptr;
+  if (!p)
+    return kResultFalse;
+  if (!std::isfinite(value))
+    return kInvalidArgument;
   p->SetNormalizedValue(value);
   return kResultOk;
 }
 
 ParamValue PLUGIN_API IEffectVST3::plainParamToNormalized(ParamID id, ParamValue plainValue) {
-  const IParameter* p = id < static_cast<ParamID>(ParameterCount()) ? GetParameter(static_cast<int>(id)) : nullptr;
+  const IParameter* p =
+      id < static_cast<ParamID>(ParameterCount()) ? GetParameter(static_cast<int>(id)) : nullptr;
   return p ? p->NormalizeValue(plainValue) : plainValue;
 }
 
 ParamValue PLUGIN_API IEffectVST3::normalizedParamToPlain(ParamID id, ParamValue valueNormalized) {
-  const IParameter* p = id < static_cast<ParamID>(ParameterCount()) ? GetParameter(static_cast<int>(id)) : nullptr;
-  if (p) return p->DenormalizeValue(valueNormalized);
+  const IParameter* p =
+      id < static_cast<ParamID>(ParameterCount()) ? GetParameter(static_cast<int>(id)) : nullptr;
+  if (p)
+    return p->DenormalizeValue(valueNormalized);
   return SingleComponentEffect::normalizedParamToPlain(id, valueNormalized);
 }
 
-tresult PLUGIN_API IEffectVST3::getParamStringByValue(ParamID id, ParamValue valueNormalized, String128 string) {
-  if (!string) return kInvalidArgument;
-  const IParameter* p = id < static_cast<ParamID>(ParameterCount()) ? GetParameter(static_cast<int>(id)) : nullptr;
-  if (!p) return kResultFalse;
+tresult PLUGIN_API IEffectVST3::getParamStringByValue(ParamID id, ParamValue valueNormalized,
+                                                      String128 string) {
+  if (!string)
+    return kInvalidArgument;
+  const IParameter* p =
+      id < static_cast<ParamID>(ParameterCount()) ? GetParameter(static_cast<int>(id)) : nullptr;
+  if (!p)
+    return kResultFalse;
   char text[32];
   p->FormatValue(valueNormalized, true, text, sizeof text, true);
   copyAsciiToString128(string, text);
@@ -95,24 +112,31 @@ tresult PLUGIN_API IEffectVST3::getParamStringByValue(ParamID id, ParamValue val
   return kResultOk;
 }
 
-tresult PLUGIN_API IEffectVST3::getParamValueByString(ParamID id, TChar* string, ParamValue& valueNormalized) {
-  if (!string) return kInvalidArgument;
-  const IParameter* p = id < static_cast<ParamID>(ParameterCount()) ? GetParameter(static_cast<int>(id)) : nullptr;
-  if (!p) return SingleComponentEffect::getParamValueByString(id, string, valueNormalized);
+tresult PLUGIN_API IEffectVST3::getParamValueByString(ParamID id, TChar* string,
+                                                      ParamValue& valueNormalized) {
+  if (!string)
+    return kInvalidArgument;
+  const IParameter* p =
+      id < static_cast<ParamID>(ParameterCount()) ? GetParameter(static_cast<int>(id)) : nullptr;
+  if (!p)
+    return SingleComponentEffect::getParamValueByString(id, string, valueNormalized);
   double number = 0.0;
-  if (!parseNumber(string, number)) return kResultFalse;
+  if (!parseNumber(string, number))
+    return kResultFalse;
   valueNormalized = p->NormalizeValue(number);
   return kResultOk;
 }
 
 IPlugView* PLUGIN_API IEffectVST3::createView(FIDString name) {
-  if (!name || std::strcmp(name, ViewType::kEditor) != 0) return nullptr;
+  if (!name || std::strcmp(name, ViewType::kEditor) != 0)
+    return nullptr;
   IEffectVST3View* view = nullptr;
   try {
     view = new IEffectVST3View(*this);
     openViews.push_back(view);
   } catch (...) {
-    if (view) view->release();  // not listed: it only drops its reference to this plug-in
+    if (view)
+      view->release();  // not listed: it only drops its reference to this plug-in
     return nullptr;
   }
   return view;
@@ -120,16 +144,25 @@ IPlugView* PLUGIN_API IEffectVST3::createView(FIDString name) {
 
 void IEffectVST3::ForgetView(const IEffectVST3View* view) {
   const auto it = std::find(openViews.begin(), openViews.end(), view);
-  if (it != openViews.end()) openViews.erase(it);
+  if (it != openViews.end())
+    openViews.erase(it);
 }
 
-tresult PLUGIN_API IEffectVST3::setKnobMode(KnobMode) { return kResultOk; }
-tresult PLUGIN_API IEffectVST3::openHelp(TBool) { return kResultFalse; }
-tresult PLUGIN_API IEffectVST3::openAboutBox(TBool) { return kResultFalse; }
+tresult PLUGIN_API IEffectVST3::setKnobMode(KnobMode) {
+  return kResultOk;
+}
+tresult PLUGIN_API IEffectVST3::openHelp(TBool) {
+  return kResultFalse;
+}
+tresult PLUGIN_API IEffectVST3::openAboutBox(TBool) {
+  return kResultFalse;
+}
 
 // ---- IUnitInfo
 
-int32 PLUGIN_API IEffectVST3::getUnitCount() { return ParameterGroupCount() + 1; }
+int32 PLUGIN_API IEffectVST3::getUnitCount() {
+  return ParameterGroupCount() + 1;
+}
 
 tresult PLUGIN_API IEffectVST3::getUnitInfo(int32 unitIndex, UnitInfo& info) {
   if (unitIndex == kRootUnitId) {
@@ -140,7 +173,8 @@ tresult PLUGIN_API IEffectVST3::getUnitInfo(int32 unitIndex, UnitInfo& info) {
     return kResultOk;
   }
   const char* group = unitIndex >= 1 ? GetParameterGroup(unitIndex - 1) : nullptr;
-  if (!group) return kResultFalse;
+  if (!group)
+    return kResultFalse;
   info.id = unitIndex;
   info.parentUnitId = kRootUnitId;
   copyAsciiToString128(info.name, group);
@@ -150,52 +184,78 @@ tresult PLUGIN_API IEffectVST3::getUnitInfo(int32 unitIndex, UnitInfo& info) {
 
 // The factory presets are answered as list 0 below, yet no unit names a program list, so
 // none is counted.
-int32 PLUGIN_API IEffectVST3::getProgramListCount() { return 0; }
+int32 PLUGIN_API IEffectVST3::getProgramListCount() {
+  return 0;
+}
 
 tresult PLUGIN_API IEffectVST3::getProgramListInfo(int32 listIndex, ProgramListInfo& info) {
-  if (listIndex != 0) return kResultFalse;
+  if (listIndex != 0)
+    return kResultFalse;
   info.id = static_cast<ProgramListID>(kPresetParamId);
   copyAsciiToString128(info.name, "Factory Presets");
   info.programCount = PresetCount();
   return kResultOk;
 }
 
-tresult PLUGIN_API IEffectVST3::getProgramName(ProgramListID listId, int32 programIndex, String128 name) {
-  if (listId != static_cast<ProgramListID>(kPresetParamId)) return kResultFalse;
-  if (!name) return kInvalidArgument;
+tresult PLUGIN_API IEffectVST3::getProgramName(ProgramListID listId, int32 programIndex,
+                                               String128 name) {
+  if (listId != static_cast<ProgramListID>(kPresetParamId))
+    return kResultFalse;
+  if (!name)
+    return kInvalidArgument;
   copyAsciiToString128(name, GetPresetName(programIndex));
   name[127] = 0;
   return kResultOk;
 }
 
-tresult PLUGIN_API IEffectVST3::getProgramInfo(ProgramListID, int32, CString, String128) { return kNotImplemented; }
-tresult PLUGIN_API IEffectVST3::hasProgramPitchNames(ProgramListID, int32) { return kNotImplemented; }
-tresult PLUGIN_API IEffectVST3::getProgramPitchName(ProgramListID, int32, int16, String128) { return kNotImplemented; }
-UnitID PLUGIN_API IEffectVST3::getSelectedUnit() { return kRootUnitId; }
-tresult PLUGIN_API IEffectVST3::selectUnit(UnitID) { return kNotImplemented; }
-tresult PLUGIN_API IEffectVST3::getUnitByBus(MediaType, BusDirection, int32, int32, UnitID&) { return kNotImplemented; }
-tresult PLUGIN_API IEffectVST3::setUnitProgramData(int32, int32, IBStream*) { return kNotImplemented; }
+tresult PLUGIN_API IEffectVST3::getProgramInfo(ProgramListID, int32, CString, String128) {
+  return kNotImplemented;
+}
+tresult PLUGIN_API IEffectVST3::hasProgramPitchNames(ProgramListID, int32) {
+  return kNotImplemented;
+}
+tresult PLUGIN_API IEffectVST3::getProgramPitchName(ProgramListID, int32, int16, String128) {
+  return kNotImplemented;
+}
+UnitID PLUGIN_API IEffectVST3::getSelectedUnit() {
+  return kRootUnitId;
+}
+tresult PLUGIN_API IEffectVST3::selectUnit(UnitID) {
+  return kNotImplemented;
+}
+tresult PLUGIN_API IEffectVST3::getUnitByBus(MediaType, BusDirection, int32, int32, UnitID&) {
+  return kNotImplemented;
+}
+tresult PLUGIN_API IEffectVST3::setUnitProgramData(int32, int32, IBStream*) {
+  return kNotImplemented;
+}
 
 // ---- Editor to host
 
 void IEffectVST3::BeginParameterEdit(int index) {
-  if (GetParameter(index)) beginEdit(static_cast<ParamID>(index));
+  if (GetParameter(index))
+    beginEdit(static_cast<ParamID>(index));
 }
 
 void IEffectVST3::PerformParameterEdit(int index, double normalized) {
-  if (GetParameter(index)) performEdit(static_cast<ParamID>(index), normalized);
+  if (GetParameter(index))
+    performEdit(static_cast<ParamID>(index), normalized);
 }
 
 void IEffectVST3::EndParameterEdit(int index) {
-  if (GetParameter(index)) endEdit(static_cast<ParamID>(index));
+  if (GetParameter(index))
+    endEdit(static_cast<ParamID>(index));
 }
 
 void IEffectVST3::ShowHostParameterMenu(int index, int x, int y) {
-  if (!getComponentHandler() || openViews.empty()) return;
+  if (!getComponentHandler() || openViews.empty())
+    return;
   IPtr<IComponentHandler3> handler = queryPtr<IComponentHandler3>(getComponentHandler());
-  if (!handler) return;
+  if (!handler)
+    return;
   const ParamID id = static_cast<ParamID>(index);
-  if (IContextMenu* menu = handler->createContextMenu(static_cast<IPlugView*>(openViews.front()), &id)) {
+  if (IContextMenu* menu =
+          handler->createContextMenu(static_cast<IPlugView*>(openViews.front()), &id)) {
     menu->popup(x, y);
     menu->release();
   }

@@ -26,11 +26,13 @@ double** ChannelArrays<double>(const AudioBusBuffers& bus) {
 }
 
 bool CarriesChannels(const AudioBusBuffers* buses, int32 count, bool doublePrecision) {
-  if (!buses) return false;
+  if (!buses)
+    return false;
   for (int32 b = 0; b < count; ++b) {
     const bool any = doublePrecision ? ChannelArrays<double>(buses[b]) != nullptr
                                      : ChannelArrays<float>(buses[b]) != nullptr;
-    if (any) return true;
+    if (any)
+      return true;
   }
   return false;
 }
@@ -45,14 +47,17 @@ tresult PLUGIN_API IEffectVST3::process(ProcessData& data) {
     // The precision set up decides; a block in another precision is not read, since its
     // arrays would be taken for samples of the wrong width.
     const int32 precision = processSetup.symbolicSampleSize;
-    if ((precision != kSample32 && precision != kSample64) || data.symbolicSampleSize != precision) return kResultOk;
+    if ((precision != kSample32 && precision != kSample64) || data.symbolicSampleSize != precision)
+      return kResultOk;
     const bool doublePrecision = precision == kSample64;
     const int32 frames = data.numSamples;
     const int32 piece = GetMaxBlockSize();
-    if (frames <= 0 || piece <= 0) return kResultOk;
+    if (frames <= 0 || piece <= 0)
+      return kResultOk;
     // Bus records past our own buses are never read: they could only be inactive.
     if (!CarriesChannels(data.inputs, std::min(data.numInputs, 1), doublePrecision) &&
-        !CarriesChannels(data.outputs, std::min(data.numOutputs, audioOutputs.size()), doublePrecision))
+        !CarriesChannels(data.outputs, std::min(data.numOutputs, audioOutputs.size()),
+                         doublePrecision))
       return kResultOk;
 
     // Unconnected channels and single-precision channels are scratch buffers of `piece`
@@ -67,35 +72,42 @@ tresult PLUGIN_API IEffectVST3::process(ProcessData& data) {
 }
 
 void IEffectVST3::ApplyParameterChanges(IParameterChanges* changes) {
-  if (!changes) return;
+  if (!changes)
+    return;
   const int32 count = changes->getParameterCount();
   for (int32 i = 0; i < count; ++i) {
     IParamValueQueue* queue = changes->getParameterData(i);
-    if (!queue) continue;
+    if (!queue)
+      continue;
     const int32 points = queue->getPointCount();
     int32 offset = 0;
     ParamValue value = 0.0;
-    if (points <= 0 || queue->getPoint(points - 1, offset, value) != kResultOk) continue;
+    if (points <= 0 || queue->getPoint(points - 1, offset, value) != kResultOk)
+      continue;
     ApplyHostChange(queue->getParameterId(), value);
   }
 }
 
 void IEffectVST3::ApplyHostChange(ParamID id, double value) {
   if (id == kBypassParamId) {
-    if (!std::isnan(value)) SetBypassed(value > 0.5);
+    if (!std::isnan(value))
+      SetBypassed(value > 0.5);
   } else if (id == kPresetParamId) {
     // Truncated toward zero; 1.0 (and anything outside) names no slot and is refused.
     const double index = std::trunc(value * PresetCount());
-    if (index >= 0.0 && index < PresetCount()) LoadPreset(static_cast<int>(index));
+    if (index >= 0.0 && index < PresetCount())
+      LoadPreset(static_cast<int>(index));
   } else if (id < static_cast<ParamID>(ParameterCount())) {
     const int index = static_cast<int>(id);
     GetParameter(index)->SetNormalizedValue(value);  // a non-finite value keeps the current one
-    if (GetEditor() && std::isfinite(value)) GetEditor()->UpdateControlsFromParam(index, value, true);
+    if (GetEditor() && std::isfinite(value))
+      GetEditor()->UpdateControlsFromParam(index, value, true);
     ParameterChanged(index);
   }
 }
 
-void IEffectVST3::AttachPiece(const ProcessData& data, int32 startFrame, int32 frames, bool doublePrecision) {
+void IEffectVST3::AttachPiece(const ProcessData& data, int32 startFrame, int32 frames,
+                              bool doublePrecision) {
   // Inputs: bus 0 only. Without it (or without arrays) the inputs read zeros for this block:
   // arrays of an earlier block may be gone.
   const int numIn = NumInputChannels();
@@ -119,7 +131,8 @@ void IEffectVST3::AttachPiece(const ProcessData& data, int32 startFrame, int32 f
   // the matching bus of ours. Channels no bus of this block reaches render into scratch.
   const int numOut = NumOutputChannels();
   ConnectOutputChannels(0, numOut, false);
-  if (data.numOutputs <= 0 || !data.outputs) return;
+  if (data.numOutputs <= 0 || !data.outputs)
+    return;
   long long offset = 0;
   const int32 buses = std::min(data.numOutputs, audioOutputs.size());
   for (int32 b = 0; b < buses && offset < numOut; ++b) {
@@ -129,7 +142,8 @@ void IEffectVST3::AttachPiece(const ProcessData& data, int32 startFrame, int32 f
     offset += count;
     const Bus* ours = audioOutputs.at(b);
     const bool active = ours && ours->getMediaType() == kAudio && ours->isActive();
-    if (!active) continue;
+    if (!active)
+      continue;
     if (doublePrecision) {
       if (double** arrays = ChannelArrays<double>(bus)) {
         ConnectOutputChannels(first, count, true);

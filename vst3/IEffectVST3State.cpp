@@ -19,7 +19,8 @@ int32 ReadAll(IBStream& stream, unsigned char* buffer, int32 size) {
   int32 total = 0;
   while (total < size) {
     int32 got = 0;
-    if (stream.read(buffer + total, size - total, &got) != kResultOk || got <= 0) break;
+    if (stream.read(buffer + total, size - total, &got) != kResultOk || got <= 0)
+      break;
     total += std::min(got, size - total);
   }
   return total;
@@ -29,7 +30,8 @@ bool WriteAll(IBStream& stream, unsigned char* buffer, int32 size) {
   int32 total = 0;
   while (total < size) {
     int32 written = 0;
-    if (stream.write(buffer + total, size - total, &written) != kResultOk || written <= 0) return false;
+    if (stream.write(buffer + total, size - total, &written) != kResultOk || written <= 0)
+      return false;
     total += std::min(written, size - total);
   }
   return true;
@@ -37,44 +39,63 @@ bool WriteAll(IBStream& stream, unsigned char* buffer, int32 size) {
 
 }  // namespace
 
-tresult PLUGIN_API IEffectVST3::getState(IBStream* state) { return WriteState(state); }
-tresult PLUGIN_API IEffectVST3::setState(IBStream* state) { return ReadState(state); }
-tresult PLUGIN_API IEffectVST3::getProcessorState(IBStream* state) { return WriteState(state); }
-tresult PLUGIN_API IEffectVST3::setProcessorState(IBStream* state) { return ReadState(state); }
-tresult PLUGIN_API IEffectVST3::setComponentState(IBStream*) { return kNotImplemented; }
+tresult PLUGIN_API IEffectVST3::getState(IBStream* state) {
+  return WriteState(state);
+}
+tresult PLUGIN_API IEffectVST3::setState(IBStream* state) {
+  return ReadState(state);
+}
+tresult PLUGIN_API IEffectVST3::getProcessorState(IBStream* state) {
+  return WriteState(state);
+}
+tresult PLUGIN_API IEffectVST3::setProcessorState(IBStream* state) {
+  return ReadState(state);
+}
+tresult PLUGIN_API IEffectVST3::setComponentState(IBStream*) {
+  return kNotImplemented;
+}
 
 tresult IEffectVST3::WriteState(IBStream* stream) {
-  if (!stream) return kInvalidArgument;
+  if (!stream)
+    return kInvalidArgument;
   return GuardedCall([&] {
     IEffectLock guard(*this);
     IStateChunk chunk;
-    if (!SaveState(chunk) || chunk.Size() == 0) return kResultFalse;
+    if (!SaveState(chunk) || chunk.Size() == 0)
+      return kResultFalse;
     const uint32_t flag = IsBypassed() ? 1u : 0u;
-    unsigned char bypass[4] = {static_cast<unsigned char>(flag), static_cast<unsigned char>(flag >> 8),
-                               static_cast<unsigned char>(flag >> 16), static_cast<unsigned char>(flag >> 24)};
+    unsigned char bypass[4] = {
+        static_cast<unsigned char>(flag), static_cast<unsigned char>(flag >> 8),
+        static_cast<unsigned char>(flag >> 16), static_cast<unsigned char>(flag >> 24)};
     // A stream that took only part of the state has not saved it.
-    if (!WriteAll(*stream, chunk.Data(), chunk.Size()) || !WriteAll(*stream, bypass, 4)) return kResultFalse;
+    if (!WriteAll(*stream, chunk.Data(), chunk.Size()) || !WriteAll(*stream, bypass, 4))
+      return kResultFalse;
     return kResultOk;
   });
 }
 
 tresult IEffectVST3::ReadState(IBStream* stream) {
-  if (!stream) return kInvalidArgument;
+  if (!stream)
+    return kInvalidArgument;
   return GuardedCall([&] {
     IEffectLock guard(*this);
     // The current state tells the chunk's size S.
     IStateChunk incoming;
-    if (!SaveState(incoming) || incoming.Size() == 0) return kResultFalse;
+    if (!SaveState(incoming) || incoming.Size() == 0)
+      return kResultFalse;
     const int32 size = incoming.Size();
     // A chunk that does not arrive whole is not loaded: splicing its bytes over the current
     // ones would make values of neither state.
-    if (ReadAll(*stream, incoming.Data(), size) < size) return kResultFalse;
+    if (ReadAll(*stream, incoming.Data(), size) < size)
+      return kResultFalse;
     LoadState(incoming, 0);
     RefreshEditorControls();
     unsigned char bypass[4];
-    if (ReadAll(*stream, bypass, 4) < 4) return kResultFalse;  // parameters loaded, bypass kept
+    if (ReadAll(*stream, bypass, 4) < 4)
+      return kResultFalse;  // parameters loaded, bypass kept
     const uint32_t flag = static_cast<uint32_t>(bypass[0]) | static_cast<uint32_t>(bypass[1]) << 8 |
-                          static_cast<uint32_t>(bypass[2]) << 16 | static_cast<uint32_t>(bypass[3]) << 24;
+                          static_cast<uint32_t>(bypass[2]) << 16 |
+                          static_cast<uint32_t>(bypass[3]) << 24;
     SetBypassed(flag != 0);
     return kResultOk;
   });

@@ -9,11 +9,15 @@ using namespace vst;
 
 namespace {
 
-bool IsHwnd(FIDString type) { return type && std::strcmp(type, kPlatformTypeHWND) == 0; }
+bool IsHwnd(FIDString type) {
+  return type && std::strcmp(type, kPlatformTypeHWND) == 0;
+}
 
 }  // namespace
 
-IEffectVST3View::IEffectVST3View(IEffectVST3& owner) : plugin(owner) { plugin.addRef(); }
+IEffectVST3View::IEffectVST3View(IEffectVST3& owner) : plugin(owner) {
+  plugin.addRef();
+}
 
 IEffectVST3View::~IEffectVST3View() {
   plugin.ForgetView(this);
@@ -31,8 +35,10 @@ tresult PLUGIN_API IEffectVST3View::isPlatformTypeSupported(FIDString type) {
 tresult PLUGIN_API IEffectVST3View::attached(void* parent, FIDString type) {
   return GuardedCall([&] {
     IEditorGraphics* editor = plugin.GetEditor();
-    if (!editor) return kResultFalse;
-    if (IsHwnd(type)) editor->OpenEditorWindow(parent);
+    if (!editor)
+      return kResultFalse;
+    if (IsHwnd(type))
+      editor->OpenEditorWindow(parent);
     plugin.EditorOpened();
     return kResultOk;
   });
@@ -53,8 +59,10 @@ tresult PLUGIN_API IEffectVST3View::removed() {
 tresult PLUGIN_API IEffectVST3View::getSize(ViewRect* size) {
   return GuardedCall([&] {
     const IEditorGraphics* editor = plugin.GetEditor();
-    if (!editor) return kResultFalse;
-    if (!size) return kInvalidArgument;
+    if (!editor)
+      return kResultFalse;
+    if (!size)
+      return kInvalidArgument;
     *size = ViewRect{0, 0, editor->GetWidth(), editor->GetHeight()};
     return kResultOk;
   });

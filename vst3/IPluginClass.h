@@ -7,8 +7,8 @@ class IEffectVST3;
 // What a module says about the one plug-in class it offers, and how it makes an instance.
 // The factory's records and the class ID are built from it.
 struct IPluginClass {
-  const char* effectName;     // class name
-  const char* vendorName;     // factory vendor (the class names no vendor of its own)
+  const char* effectName;  // class name
+  const char* vendorName;  // factory vendor (the class names no vendor of its own)
   const char* vendorUrl;
   const char* vendorEmail;
   int32_t vendorId;           // four-character codes, first character most significant;

@@ -36,7 +36,9 @@ public:
   }
 };
 
-void CopyText(char8* field, size_t size, const char* text) { std::snprintf(field, size, "%s", text ? text : ""); }
+void CopyText(char8* field, size_t size, const char* text) {
+  std::snprintf(field, size, "%s", text ? text : "");
+}
 
 PFactoryInfo MakeFactoryInfo(const IPluginClass& c) {
   PFactoryInfo info;
@@ -59,7 +61,8 @@ PClassInfo2 MakeClassInfo(const IPluginClass& c) {
   CopyText(info.subCategories, sizeof info.subCategories, c.subCategories);
   // vendor stays empty: hosts fall back to the factory's
   const uint32_t v = static_cast<uint32_t>(c.versionCode);
-  std::snprintf(info.version, sizeof info.version, "%u.%u.%u", (v >> 16) & 0xFFFFu, (v >> 8) & 0xFFu, v & 0xFFu);
+  std::snprintf(info.version, sizeof info.version, "%u.%u.%u", (v >> 16) & 0xFFFFu,
+                (v >> 8) & 0xFFu, v & 0xFFu);
   CopyText(info.sdkVersion, sizeof info.sdkVersion, "VST 3.6.0");
   return info;
 }
@@ -68,7 +71,8 @@ PClassInfo2 MakeClassInfo(const IPluginClass& c) {
 // out as its IAudioProcessor (the factory then asks it for what the host wants).
 FUnknown* CreateInstance(void*) {
   const IPluginClass* c = registeredClass.load();
-  if (!c || !c->create) return nullptr;
+  if (!c || !c->create)
+    return nullptr;
   IEffectVST3* effect = nullptr;
   {
     static std::mutex creation;
@@ -80,19 +84,28 @@ FUnknown* CreateInstance(void*) {
 
 }  // namespace
 
-void IPluginModule::RecordInstance(void* instance) { instanceHandle.store(instance); }
-void* IPluginModule::GetInstanceHandle() { return instanceHandle.load(); }
-void* IPluginModule::GetResourceHandle() { return resourceHandle.load(); }
+void IPluginModule::RecordInstance(void* instance) {
+  instanceHandle.store(instance);
+}
+void* IPluginModule::GetInstanceHandle() {
+  return instanceHandle.load();
+}
+void* IPluginModule::GetResourceHandle() {
+  return resourceHandle.load();
+}
 
 bool IPluginModule::InitDll() {
   resourceHandle.store(instanceHandle.load());
   return true;
 }
 
-bool IPluginModule::ExitDll() { return true; }
+bool IPluginModule::ExitDll() {
+  return true;
+}
 
 FUID IPluginModule::ClassId(const IPluginClass& c) {
-  return FUID(0xF2AEE70D, 0x00DE4F4E, static_cast<uint32>(c.vendorId), static_cast<uint32>(c.uniqueId));
+  return FUID(0xF2AEE70D, 0x00DE4F4E, static_cast<uint32>(c.vendorId),
+              static_cast<uint32>(c.uniqueId));
 }
 
 IPluginFactory* IPluginModule::GetPluginFactory(const IPluginClass& c) {

@@ -27,5 +27,5 @@ enum : int {
 //   alpha:  A' = A + k * (255 - A) with KIT_BlitSourceAlpha ("over"), else A + weight * (S_alpha - A)
 // each rounded to nearest. So copy at weight 1 without the flag copies every
 // channel, alpha included, unchanged.
-void KIT_Blit(KIT_IBitmap* dest, const KIT_IBitmap* source, int destX, int destY, const KIT_Rect& src,
-              float weight, int mode);
+void KIT_Blit(KIT_IBitmap* dest, const KIT_IBitmap* source, int destX, int destY,
+              const KIT_Rect& src, float weight, int mode);

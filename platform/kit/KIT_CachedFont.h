@@ -20,7 +20,8 @@ public:
   ~KIT_CachedFont() override;
 
   void SetTextColor(uint32_t argb) override;
-  void Draw(KIT_IBitmap* dest, const char* text, int length, const KIT_Rect& rect, unsigned flags) override;
+  void Draw(KIT_IBitmap* dest, const char* text, int length, const KIT_Rect& rect,
+            unsigned flags) override;
   KIT_TextExtent Measure(const char* text, int length) override;
 
   // The family actually used (e.g. "DejaVu Sans" for a request of "Verdana").

@@ -6,13 +6,15 @@
 // fields go to CreateFontA as they are (weight 700 or 400, width 0, no
 // underline or strike-out, ANSI character set, default precision and pitch).
 struct KIT_FontRequest {
-  std::string face;     // at most 31 bytes (a Windows face name holds 32 with its NUL)
-  int height = 12;      // pixels; > 0 the cell height (ascent + descent), < 0 the em height, 0 the platform's default
+  std::string face;  // at most 31 bytes (a Windows face name holds 32 with its NUL)
+  int height =
+      12;  // pixels; > 0 the cell height (ascent + descent), < 0 the em height, 0 the platform's default
   bool bold = false;
   bool italic = false;
-  int escapement = 0;   // baseline angle, tenths of degrees counter-clockwise
-  int orientation = 0;  // glyph angle, tenths of degrees (Windows only; elsewhere the escapement rules)
-  int quality = 0;      // 0 default, 1 not antialiased, 2 antialiased, 3 ClearType; others count as 0
+  int escapement = 0;  // baseline angle, tenths of degrees counter-clockwise
+  int orientation =
+      0;            // glyph angle, tenths of degrees (Windows only; elsewhere the escapement rules)
+  int quality = 0;  // 0 default, 1 not antialiased, 2 antialiased, 3 ClearType; others count as 0
 };
 
 // The largest height magnitude a request may ask for.

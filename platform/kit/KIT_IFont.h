@@ -11,8 +11,8 @@ enum : unsigned {
   KIT_TextLeft = 0x0,
   KIT_TextCenter = 0x1,
   KIT_TextRight = 0x2,
-  KIT_TextNoClip = 0x100,             // do not clip to the rectangle (always clipped to the bitmap)
-  KIT_TextUseAlpha = 0x40000000,      // blend by the colour's alpha; without it the colour is opaque
+  KIT_TextNoClip = 0x100,         // do not clip to the rectangle (always clipped to the bitmap)
+  KIT_TextUseAlpha = 0x40000000,  // blend by the colour's alpha; without it the colour is opaque
 };
 
 struct KIT_TextExtent {
@@ -33,6 +33,6 @@ public:
   virtual void SetTextColor(uint32_t argb) = 0;
   // length -1 draws up to the NUL; a null text or bitmap draws nothing.
   virtual void Draw(KIT_IBitmap* dest, const char* text, int length, const KIT_Rect& rect,
-                        unsigned flags) = 0;
+                    unsigned flags) = 0;
   virtual KIT_TextExtent Measure(const char* text, int length) = 0;
 };

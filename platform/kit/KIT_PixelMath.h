@@ -7,15 +7,21 @@
 // within 0..255.
 namespace kit_pixel {
 
-inline int Channel(uint32_t p, int shift) { return static_cast<int>((p >> shift) & 0xFFu); }
+inline int Channel(uint32_t p, int shift) {
+  return static_cast<int>((p >> shift) & 0xFFu);
+}
 
 inline uint32_t Round(float v) {
-  if (!(v > 0.0f)) return 0;
-  if (v >= 255.0f) return 255;
+  if (!(v > 0.0f))
+    return 0;
+  if (v >= 255.0f)
+    return 255;
   return static_cast<uint32_t>(v + 0.5f);
 }
 
-inline uint32_t Pack(uint32_t a, uint32_t r, uint32_t g, uint32_t b) { return a << 24 | r << 16 | g << 8 | b; }
+inline uint32_t Pack(uint32_t a, uint32_t r, uint32_t g, uint32_t b) {
+  return a << 24 | r << 16 | g << 8 | b;
+}
 
 // Moves each colour channel of d towards the colour of s by coverage k
 // (0..1) and composites the alpha "over": a' = a + k * (255 - a).

@@ -6,9 +6,11 @@ namespace kit_text {
 // Bytes to draw: up to the first NUL, and no more than length when length is
 // not negative.
 inline int Length(const char* text, int length) {
-  if (!text) return 0;
+  if (!text)
+    return 0;
   int n = 0;
-  while ((length < 0 || n < length) && text[n] != '\0') ++n;
+  while ((length < 0 || n < length) && text[n] != '\0')
+    ++n;
   return n;
 }
 
@@ -17,10 +19,13 @@ inline int Length(const char* text, int length) {
 // A break at the very end starts no further line.
 inline int NextLine(const char* text, int begin, int end, int* lineEnd) {
   int i = begin;
-  while (i < end && text[i] != '\r' && text[i] != '\n') ++i;
+  while (i < end && text[i] != '\r' && text[i] != '\n')
+    ++i;
   *lineEnd = i;
-  if (i >= end) return end;
-  if (text[i] == '\r' && i + 1 < end && text[i + 1] == '\n') return i + 2;
+  if (i >= end)
+    return end;
+  if (text[i] == '\r' && i + 1 < end && text[i + 1] == '\n')
+    return i + 2;
   return i + 1;
 }
 

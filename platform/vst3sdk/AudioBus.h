@@ -7,7 +7,7 @@ namespace vst {
 
 // An audio bus; it has as many channels as bits set in its arrangement.
 class AudioBus : public Bus {
- public:
+public:
   AudioBus(const TChar* name, BusType busType, uint32 flags, SpeakerArrangement arrangement)
       : Bus(name, busType, flags), arrangement_(arrangement) {}
 
@@ -16,7 +16,7 @@ class AudioBus : public Bus {
   SpeakerArrangement getArrangement() const { return arrangement_; }
   void setArrangement(SpeakerArrangement arrangement) { arrangement_ = arrangement; }
 
- private:
+private:
   SpeakerArrangement arrangement_;
 };
 

@@ -4,9 +4,13 @@
 
 namespace vst {
 
-Bus::Bus(const TChar* name, BusType busType, uint32 flags) : busType_(busType), flags_(flags) { setName(name); }
+Bus::Bus(const TChar* name, BusType busType, uint32 flags) : busType_(busType), flags_(flags) {
+  setName(name);
+}
 
-void Bus::setName(const TChar* name) { name_ = name != nullptr ? name : u""; }
+void Bus::setName(const TChar* name) {
+  name_ = name != nullptr ? name : u"";
+}
 
 void Bus::getInfo(BusInfo& info) const {
   info.mediaType = getMediaType();

@@ -8,7 +8,7 @@
 namespace vst {
 
 class Bus {
- public:
+public:
   Bus(const TChar* name, BusType busType, uint32 flags);
   virtual ~Bus() = default;
 
@@ -25,7 +25,7 @@ class Bus {
   // Everything but the direction, which the bus list knows.
   void getInfo(BusInfo& info) const;
 
- private:
+private:
   std::u16string name_;
   BusType busType_;
   uint32 flags_;

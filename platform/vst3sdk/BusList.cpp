@@ -3,25 +3,29 @@
 namespace vst {
 
 Bus* BusList::append(std::unique_ptr<Bus> bus) {
-  if (!bus || bus->getMediaType() != type_) return nullptr;
+  if (!bus || bus->getMediaType() != type_)
+    return nullptr;
   buses_.push_back(std::move(bus));
   return buses_.back().get();
 }
 
 Bus* BusList::at(int32 index) const {
-  if (index < 0 || index >= size()) return nullptr;
+  if (index < 0 || index >= size())
+    return nullptr;
   return buses_[static_cast<size_t>(index)].get();
 }
 
 bool BusList::remove(int32 index) {
-  if (index < 0 || index >= size()) return false;
+  if (index < 0 || index >= size())
+    return false;
   buses_.erase(buses_.begin() + index);
   return true;
 }
 
 bool BusList::getInfo(int32 index, BusInfo& info) const {
   const Bus* bus = at(index);
-  if (bus == nullptr) return false;
+  if (bus == nullptr)
+    return false;
   bus->getInfo(info);
   info.direction = direction_;
   return true;

@@ -9,7 +9,7 @@
 namespace vst {
 
 class BusList {
- public:
+public:
   BusList(MediaType type, BusDirection direction) : type_(type), direction_(direction) {}
 
   MediaType getMediaType() const { return type_; }
@@ -26,7 +26,7 @@ class BusList {
   // The record of bus `index`, direction included; false outside the list.
   bool getInfo(int32 index, BusInfo& info) const;
 
- private:
+private:
   MediaType type_;
   BusDirection direction_;
   std::vector<std::unique_ptr<Bus>> buses_;

@@ -32,10 +32,12 @@ struct RoutingInfo {
 };
 
 static_assert(sizeof(BusInfo) == 276 && alignof(BusInfo) == 4, "BusInfo layout");
-static_assert(offsetof(BusInfo, direction) == 4 && offsetof(BusInfo, channelCount) == 8 && offsetof(BusInfo, name) == 12 &&
-                  offsetof(BusInfo, busType) == 268 && offsetof(BusInfo, flags) == 272,
+static_assert(offsetof(BusInfo, direction) == 4 && offsetof(BusInfo, channelCount) == 8 &&
+                  offsetof(BusInfo, name) == 12 && offsetof(BusInfo, busType) == 268 &&
+                  offsetof(BusInfo, flags) == 272,
               "BusInfo offsets");
-static_assert(sizeof(RoutingInfo) == 12 && offsetof(RoutingInfo, busIndex) == 4 && offsetof(RoutingInfo, channel) == 8,
+static_assert(sizeof(RoutingInfo) == 12 && offsetof(RoutingInfo, busIndex) == 4 &&
+                  offsetof(RoutingInfo, channel) == 8,
               "RoutingInfo layout");
 
 }  // namespace vst

@@ -15,8 +15,10 @@ template <class Dest, class Src, size_t N, size_t M>
 void copyField(Dest (&dest)[N], const Src (&src)[M]) {
   static_assert(N == M, "fields of the same size");
   size_t i = 0;
-  for (; i + 1 < N && src[i] != 0; ++i) dest[i] = static_cast<Dest>(src[i]);
-  for (; i < N; ++i) dest[i] = 0;
+  for (; i + 1 < N && src[i] != 0; ++i)
+    dest[i] = static_cast<Dest>(src[i]);
+  for (; i < N; ++i)
+    dest[i] = 0;
 }
 
 // A text field between the 8-bit and the UTF-16 class records: the same width copies,
@@ -31,7 +33,8 @@ void convertField(Dest (&dest)[N], const Src (&src)[N]) {
       dest[i] = static_cast<Dest>(static_cast<std::make_unsigned_t<Src>>(src[i]));
     }
   }
-  for (; i < N; ++i) dest[i] = 0;
+  for (; i < N; ++i)
+    dest[i] = 0;
 }
 
 // One class record from another of either layout (PClassInfo2 and PClassInfoW differ only
@@ -66,7 +69,8 @@ bool CPluginFactory::isTypeOf(const char8* name, bool askBaseClass) const {
 }
 
 bool CPluginFactory::registerClass(const PClassInfo* info, CreateFunction create, void* context) {
-  if (info == nullptr) return false;
+  if (info == nullptr)
+    return false;
   PClassInfo2 info2;
   std::memset(&info2, 0, sizeof info2);
   std::memcpy(info2.cid, info->cid, 16);
@@ -77,7 +81,8 @@ bool CPluginFactory::registerClass(const PClassInfo* info, CreateFunction create
 }
 
 bool CPluginFactory::registerClass(const PClassInfo2* info, CreateFunction create, void* context) {
-  if (info == nullptr || create == nullptr) return false;
+  if (info == nullptr || create == nullptr)
+    return false;
   ClassEntry e;
   std::memset(&e.info2, 0, sizeof e.info2);
   std::memset(&e.infoW, 0, sizeof e.infoW);
@@ -89,7 +94,8 @@ bool CPluginFactory::registerClass(const PClassInfo2* info, CreateFunction creat
 }
 
 bool CPluginFactory::registerClass(const PClassInfoW* info, CreateFunction create, void* context) {
-  if (info == nullptr || create == nullptr) return false;
+  if (info == nullptr || create == nullptr)
+    return false;
   ClassEntry e;
   std::memset(&e.info2, 0, sizeof e.info2);
   std::memset(&e.infoW, 0, sizeof e.infoW);
@@ -101,7 +107,8 @@ bool CPluginFactory::registerClass(const PClassInfoW* info, CreateFunction creat
 }
 
 bool CPluginFactory::addEntry(const ClassEntry& entry) {
-  if (isClassRegistered(FUID::fromTUID(entry.info2.cid))) return false;
+  if (isClassRegistered(FUID::fromTUID(entry.info2.cid)))
+    return false;
   try {
     classes_.push_back(entry);
   } catch (const std::bad_alloc&) {
@@ -112,34 +119,42 @@ bool CPluginFactory::addEntry(const ClassEntry& entry) {
 
 bool CPluginFactory::isClassRegistered(const FUID& cid) const {
   for (const ClassEntry& e : classes_)
-    if (FUID::equal(e.info2.cid, cid)) return true;
+    if (FUID::equal(e.info2.cid, cid))
+      return true;
   return false;
 }
 
 const CPluginFactory::ClassEntry* CPluginFactory::entryAt(int32 index) const {
-  if (index < 0 || index >= static_cast<int32>(classes_.size())) return nullptr;
+  if (index < 0 || index >= static_cast<int32>(classes_.size()))
+    return nullptr;
   return &classes_[static_cast<size_t>(index)];
 }
 
 tresult PLUGIN_API CPluginFactory::queryInterface(const TUID queriedIid, void** obj) {
-  if (obj == nullptr) return kInvalidArgument;
-  if (answerQuery<IPluginFactory>(queriedIid, this, obj) || answerQuery<IPluginFactory2>(queriedIid, this, obj) ||
+  if (obj == nullptr)
+    return kInvalidArgument;
+  if (answerQuery<IPluginFactory>(queriedIid, this, obj) ||
+      answerQuery<IPluginFactory2>(queriedIid, this, obj) ||
       answerQuery<IPluginFactory3>(queriedIid, this, obj))
     return kResultOk;
   return FObject::queryInterface(queriedIid, obj);
 }
 
 tresult PLUGIN_API CPluginFactory::getFactoryInfo(PFactoryInfo* info) {
-  if (info == nullptr) return kInvalidArgument;
+  if (info == nullptr)
+    return kInvalidArgument;
   *info = factoryInfo_;
   return kResultOk;
 }
 
-int32 PLUGIN_API CPluginFactory::countClasses() { return static_cast<int32>(classes_.size()); }
+int32 PLUGIN_API CPluginFactory::countClasses() {
+  return static_cast<int32>(classes_.size());
+}
 
 tresult PLUGIN_API CPluginFactory::getClassInfo(int32 index, PClassInfo* info) {
   const ClassEntry* e = entryAt(index);
-  if (e == nullptr || info == nullptr) return kInvalidArgument;
+  if (e == nullptr || info == nullptr)
+    return kInvalidArgument;
   std::memcpy(info->cid, e->info2.cid, 16);
   info->cardinality = e->info2.cardinality;
   copyField(info->category, e->info2.category);
@@ -149,26 +164,32 @@ tresult PLUGIN_API CPluginFactory::getClassInfo(int32 index, PClassInfo* info) {
 
 tresult PLUGIN_API CPluginFactory::getClassInfo2(int32 index, PClassInfo2* info) {
   const ClassEntry* e = entryAt(index);
-  if (e == nullptr || info == nullptr) return kInvalidArgument;
+  if (e == nullptr || info == nullptr)
+    return kInvalidArgument;
   *info = e->info2;
   return kResultOk;
 }
 
 tresult PLUGIN_API CPluginFactory::getClassInfoUnicode(int32 index, PClassInfoW* info) {
   const ClassEntry* e = entryAt(index);
-  if (e == nullptr || info == nullptr) return kInvalidArgument;
+  if (e == nullptr || info == nullptr)
+    return kInvalidArgument;
   *info = e->infoW;
   return kResultOk;
 }
 
 tresult PLUGIN_API CPluginFactory::createInstance(FIDString cid, FIDString iid, void** obj) {
-  if (obj == nullptr) return kInvalidArgument;
+  if (obj == nullptr)
+    return kInvalidArgument;
   *obj = nullptr;
-  if (cid == nullptr || iid == nullptr) return kInvalidArgument;
+  if (cid == nullptr || iid == nullptr)
+    return kInvalidArgument;
   const ClassEntry* entry = nullptr;
   for (const ClassEntry& e : classes_)
-    if (FUID::equal(e.info2.cid, cid)) entry = &e;
-  if (entry == nullptr) return kNoInterface;
+    if (FUID::equal(e.info2.cid, cid))
+      entry = &e;
+  if (entry == nullptr)
+    return kNoInterface;
 
   // The create function and the instance are the plug-in's code: nothing they throw may
   // reach the host. An instance whose query threw loses the factory's reference.
@@ -176,13 +197,15 @@ tresult PLUGIN_API CPluginFactory::createInstance(FIDString cid, FIDString iid, 
   const auto dropAfterThrow = [&]() noexcept {
     *obj = nullptr;
     try {
-      if (instance != nullptr) instance->release();
+      if (instance != nullptr)
+        instance->release();
     } catch (...) {
     }
   };
   try {
     instance = entry->create(entry->context);
-    if (instance == nullptr) return kNoInterface;
+    if (instance == nullptr)
+      return kNoInterface;
     const tresult result = instance->queryInterface(iid, obj);
     FUnknown* const made = instance;
     instance = nullptr;

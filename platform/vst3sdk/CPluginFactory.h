@@ -16,7 +16,7 @@ namespace vst {
 using CreateFunction = FUnknown* (*)(void* context);
 
 class CPluginFactory : public FObject, public IPluginFactory3 {
- public:
+public:
   explicit CPluginFactory(const PFactoryInfo& info);
   ~CPluginFactory() override;
 
@@ -45,7 +45,7 @@ class CPluginFactory : public FObject, public IPluginFactory3 {
   // Keeps the context with a reference (null forgets it).
   tresult PLUGIN_API setHostContext(FUnknown* context) override;
 
- private:
+private:
   struct ClassEntry {
     PClassInfo2 info2;
     PClassInfoW infoW;

@@ -2,7 +2,8 @@
 
 namespace vst {
 
-CPluginView::CPluginView(const ViewRect* rect) : rect_(rect != nullptr ? *rect : ViewRect{0, 0, 0, 0}) {}
+CPluginView::CPluginView(const ViewRect* rect)
+    : rect_(rect != nullptr ? *rect : ViewRect{0, 0, 0, 0}) {}
 
 CPluginView::~CPluginView() = default;
 
@@ -11,12 +12,16 @@ bool CPluginView::isTypeOf(const char8* name, bool askBaseClass) const {
 }
 
 tresult PLUGIN_API CPluginView::queryInterface(const TUID queriedIid, void** obj) {
-  if (obj == nullptr) return kInvalidArgument;
-  if (answerQuery<IPlugView>(queriedIid, this, obj)) return kResultOk;
+  if (obj == nullptr)
+    return kInvalidArgument;
+  if (answerQuery<IPlugView>(queriedIid, this, obj))
+    return kResultOk;
   return FObject::queryInterface(queriedIid, obj);
 }
 
-tresult PLUGIN_API CPluginView::isPlatformTypeSupported(FIDString) { return kResultFalse; }
+tresult PLUGIN_API CPluginView::isPlatformTypeSupported(FIDString) {
+  return kResultFalse;
+}
 
 tresult PLUGIN_API CPluginView::attached(void* parent, FIDString) {
   systemWindow_ = parent;
@@ -30,32 +35,46 @@ tresult PLUGIN_API CPluginView::removed() {
   return kResultOk;
 }
 
-tresult PLUGIN_API CPluginView::onWheel(float) { return kResultFalse; }
+tresult PLUGIN_API CPluginView::onWheel(float) {
+  return kResultFalse;
+}
 
-tresult PLUGIN_API CPluginView::onKeyDown(char16, int16, int16) { return kResultFalse; }
+tresult PLUGIN_API CPluginView::onKeyDown(char16, int16, int16) {
+  return kResultFalse;
+}
 
-tresult PLUGIN_API CPluginView::onKeyUp(char16, int16, int16) { return kResultFalse; }
+tresult PLUGIN_API CPluginView::onKeyUp(char16, int16, int16) {
+  return kResultFalse;
+}
 
 tresult PLUGIN_API CPluginView::getSize(ViewRect* size) {
-  if (size == nullptr) return kInvalidArgument;
+  if (size == nullptr)
+    return kInvalidArgument;
   *size = rect_;
   return kResultOk;
 }
 
 tresult PLUGIN_API CPluginView::onSize(ViewRect* newSize) {
-  if (newSize != nullptr) rect_ = *newSize;
+  if (newSize != nullptr)
+    rect_ = *newSize;
   return kResultOk;
 }
 
-tresult PLUGIN_API CPluginView::onFocus(TBool) { return kResultFalse; }
+tresult PLUGIN_API CPluginView::onFocus(TBool) {
+  return kResultFalse;
+}
 
 tresult PLUGIN_API CPluginView::setFrame(IPlugFrame* frame) {
   frame_ = frame;
   return kResultOk;
 }
 
-tresult PLUGIN_API CPluginView::canResize() { return kResultFalse; }
+tresult PLUGIN_API CPluginView::canResize() {
+  return kResultFalse;
+}
 
-tresult PLUGIN_API CPluginView::checkSizeConstraint(ViewRect*) { return kResultFalse; }
+tresult PLUGIN_API CPluginView::checkSizeConstraint(ViewRect*) {
+  return kResultFalse;
+}
 
 }  // namespace vst

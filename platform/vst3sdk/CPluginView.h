@@ -8,7 +8,7 @@
 namespace vst {
 
 class CPluginView : public FObject, public IPlugView {
- public:
+public:
   explicit CPluginView(const ViewRect* rect = nullptr);
   ~CPluginView() override;
 
@@ -42,7 +42,7 @@ class CPluginView : public FObject, public IPlugView {
   tresult PLUGIN_API canResize() override;
   tresult PLUGIN_API checkSizeConstraint(ViewRect* rect) override;
 
- private:
+private:
   ViewRect rect_;
   void* systemWindow_ = nullptr;
   IPlugFrame* frame_ = nullptr;

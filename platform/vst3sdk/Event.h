@@ -106,8 +106,8 @@ struct Event {
 
 static_assert(sizeof(NoteOnEvent) == 20 && sizeof(NoteOffEvent) == 16 && sizeof(DataEvent) == 16 &&
                   sizeof(PolyPressureEvent) == 12 && sizeof(NoteExpressionValueEvent) == 16 &&
-                  sizeof(NoteExpressionTextEvent) == 24 && sizeof(ChordEvent) == 16 && sizeof(ScaleEvent) == 16 &&
-                  sizeof(LegacyMIDICCOutEvent) == 4,
+                  sizeof(NoteExpressionTextEvent) == 24 && sizeof(ChordEvent) == 16 &&
+                  sizeof(ScaleEvent) == 16 && sizeof(LegacyMIDICCOutEvent) == 4,
               "event payload sizes");
 static_assert(sizeof(Event) == 48 && alignof(Event) == 8 && offsetof(Event, sampleOffset) == 4 &&
                   offsetof(Event, ppqPosition) == 8 && offsetof(Event, flags) == 16 &&

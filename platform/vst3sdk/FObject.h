@@ -9,7 +9,7 @@
 namespace vst {
 
 class FObject : public FUnknown {
- public:
+public:
   FObject() = default;
   FObject(const FObject&) = delete;
   FObject& operator=(const FObject&) = delete;
@@ -28,14 +28,15 @@ class FObject : public FUnknown {
   virtual bool isTypeOf(const char8* name, bool askBaseClass = true) const;
   static bool namesEqual(const char8* a, const char8* b);
 
- private:
+private:
   std::atomic<uint32> refCount_{1};
 };
 
 // For queryInterface overrides: if `queried` is I's ID, stores `iface`, adds a reference, answers true.
 template <class I>
 bool answerQuery(const TUID queried, I* iface, void** obj) {
-  if (!FUID::equal(queried, I::iid)) return false;
+  if (!FUID::equal(queried, I::iid))
+    return false;
   iface->addRef();
   *obj = iface;
   return true;
@@ -44,6 +45,10 @@ bool answerQuery(const TUID queried, I* iface, void** obj) {
 }  // namespace vst
 
 // A class that adds interfaces to an FObject-derived base must fill their FUnknown slots too.
-#define VST_REFCOUNT_METHODS(Base)                                       \
-  ::vst::uint32 PLUGIN_API addRef() override { return Base::addRef(); } \
-  ::vst::uint32 PLUGIN_API release() override { return Base::release(); }
+#define VST_REFCOUNT_METHODS(Base)              \
+  ::vst::uint32 PLUGIN_API addRef() override {  \
+    return Base::addRef();                      \
+  }                                             \
+  ::vst::uint32 PLUGIN_API release() override { \
+    return Base::release();                     \
+  }

@@ -18,7 +18,7 @@ constexpr TuidByteOrder kNativeTuidByteOrder = TuidByteOrder::BigEndian;
 #endif
 
 class FUID {
- public:
+public:
   constexpr FUID() : bytes_{} {}
   constexpr FUID(uint32 l1, uint32 l2, uint32 l3, uint32 l4,
                  TuidByteOrder order = kNativeTuidByteOrder)
@@ -56,12 +56,14 @@ class FUID {
   bool operator!=(const FUID& other) const { return !(*this == other); }
   bool operator<(const FUID& other) const { return std::memcmp(bytes_, other.bytes_, 16) < 0; }
 
- private:
+private:
   constexpr void putBig(int at, uint32 v) {
-    for (int i = 0; i < 4; ++i) bytes_[at + i] = static_cast<char8>((v >> (24 - 8 * i)) & 0xFFu);
+    for (int i = 0; i < 4; ++i)
+      bytes_[at + i] = static_cast<char8>((v >> (24 - 8 * i)) & 0xFFu);
   }
   constexpr void putLittle(int at, uint32 v, int count) {
-    for (int i = 0; i < count; ++i) bytes_[at + i] = static_cast<char8>((v >> (8 * i)) & 0xFFu);
+    for (int i = 0; i < count; ++i)
+      bytes_[at + i] = static_cast<char8>((v >> (8 * i)) & 0xFFu);
   }
 
   char8 bytes_[16];

@@ -8,7 +8,7 @@
 namespace vst {
 
 class FUnknown {
- public:
+public:
   // Success stores the interface, adds a reference and answers kResultOk;
   // failure stores null and answers kNoInterface.
   virtual tresult PLUGIN_API queryInterface(const TUID queriedIid, void** obj) = 0;

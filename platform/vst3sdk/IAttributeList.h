@@ -6,7 +6,7 @@ namespace vst {
 
 // Attributes of an IMessage. Nothing in this system reads them; declared for completeness.
 class IAttributeList : public FUnknown {
- public:
+public:
   using AttrID = const char8*;
   virtual tresult PLUGIN_API setInt(AttrID id, int64 value) = 0;
   virtual tresult PLUGIN_API getInt(AttrID id, int64& value) = 0;

@@ -8,10 +8,11 @@ namespace vst {
 
 // Derives from FUnknown, not from IComponent: a separate vtable.
 class IAudioProcessor : public FUnknown {
- public:
+public:
   virtual tresult PLUGIN_API setBusArrangements(SpeakerArrangement* inputs, int32 numIns,
                                                 SpeakerArrangement* outputs, int32 numOuts) = 0;
-  virtual tresult PLUGIN_API getBusArrangement(BusDirection dir, int32 index, SpeakerArrangement& arr) = 0;
+  virtual tresult PLUGIN_API getBusArrangement(BusDirection dir, int32 index,
+                                               SpeakerArrangement& arr) = 0;
   virtual tresult PLUGIN_API canProcessSampleSize(int32 symbolicSampleSize) = 0;
   virtual uint32 PLUGIN_API getLatencySamples() = 0;
   virtual tresult PLUGIN_API setupProcessing(ProcessSetup& setup) = 0;

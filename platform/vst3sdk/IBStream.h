@@ -6,7 +6,7 @@ namespace vst {
 
 // A byte stream the host hands in for state transfer (borrowed for the call).
 class IBStream : public FUnknown {
- public:
+public:
   enum IStreamSeekMode : int32 { kIBSeekSet = 0, kIBSeekCur = 1, kIBSeekEnd = 2 };
 
   // A read near the end delivers fewer bytes: check *numBytesRead, not only the result.

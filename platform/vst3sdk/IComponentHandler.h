@@ -21,7 +21,7 @@ enum RestartFlags : int32 {
 
 // The host's receiver of edits made in the plug-in.
 class IComponentHandler : public FUnknown {
- public:
+public:
   virtual tresult PLUGIN_API beginEdit(ParamID id) = 0;
   virtual tresult PLUGIN_API performEdit(ParamID id, ParamValue valueNormalized) = 0;
   virtual tresult PLUGIN_API endEdit(ParamID id) = 0;

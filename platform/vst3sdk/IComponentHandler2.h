@@ -6,7 +6,7 @@ namespace vst {
 
 // Found by queryInterface on the IComponentHandler; not derived from it.
 class IComponentHandler2 : public FUnknown {
- public:
+public:
   virtual tresult PLUGIN_API setDirty(TBool state) = 0;
   virtual tresult PLUGIN_API requestOpenEditor(FIDString name) = 0;
   virtual tresult PLUGIN_API startGroupEdit() = 0;

@@ -5,7 +5,7 @@
 namespace vst {
 
 class IConnectionPoint : public FUnknown {
- public:
+public:
   virtual tresult PLUGIN_API connect(IConnectionPoint* other) = 0;
   virtual tresult PLUGIN_API disconnect(IConnectionPoint* other) = 0;
   virtual tresult PLUGIN_API notify(IMessage* message) = 0;

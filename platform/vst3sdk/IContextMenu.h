@@ -25,7 +25,7 @@ static_assert(sizeof(IContextMenuItem) == 264 && offsetof(IContextMenuItem, tag)
 
 // A host menu, created by IComponentHandler3::createContextMenu (the caller releases it).
 class IContextMenu : public FUnknown {
- public:
+public:
   using Item = IContextMenuItem;
   virtual int32 PLUGIN_API getItemCount() = 0;
   virtual tresult PLUGIN_API getItem(int32 index, Item& item, IContextMenuTarget** target) = 0;

@@ -8,7 +8,7 @@ enum KnobModes : KnobMode { kCircularMode = 0, kRelativCircularMode = 1, kLinear
 
 // Derives from FUnknown, not from IEditController.
 class IEditController2 : public FUnknown {
- public:
+public:
   virtual tresult PLUGIN_API setKnobMode(KnobMode mode) = 0;
   virtual tresult PLUGIN_API openHelp(TBool onlyCheck) = 0;
   virtual tresult PLUGIN_API openAboutBox(TBool onlyCheck) = 0;

@@ -6,7 +6,7 @@
 namespace vst {
 
 class IEventList : public FUnknown {
- public:
+public:
   virtual int32 PLUGIN_API getEventCount() = 0;
   virtual tresult PLUGIN_API getEvent(int32 index, Event& e) = 0;
   virtual tresult PLUGIN_API addEvent(Event& e) = 0;

@@ -6,7 +6,7 @@ namespace vst {
 
 // Offered by the context the host passes to initialize.
 class IHostApplication : public FUnknown {
- public:
+public:
   virtual tresult PLUGIN_API getName(String128 name) = 0;
   // Creates host objects such as IMessage (`cid` and `iid` point to 16 bytes each).
   virtual tresult PLUGIN_API createInstance(TUID cid, TUID iid, void** obj) = 0;

@@ -6,7 +6,7 @@ namespace vst {
 
 // A message between connected objects; created through IHostApplication::createInstance.
 class IMessage : public FUnknown {
- public:
+public:
   virtual FIDString PLUGIN_API getMessageID() = 0;
   virtual void PLUGIN_API setMessageID(FIDString id) = 0;
   virtual IAttributeList* PLUGIN_API getAttributes() = 0;  // borrowed

@@ -6,7 +6,7 @@ namespace vst {
 
 // The changes of one parameter within a block, ordered by sample offset.
 class IParamValueQueue : public FUnknown {
- public:
+public:
   virtual ParamID PLUGIN_API getParameterId() = 0;
   virtual int32 PLUGIN_API getPointCount() = 0;
   virtual tresult PLUGIN_API getPoint(int32 index, int32& sampleOffset, ParamValue& value) = 0;

@@ -6,7 +6,7 @@ namespace vst {
 
 // All parameter queues of one block. Queues handed out are borrowed (not addRef'd).
 class IParameterChanges : public FUnknown {
- public:
+public:
   virtual int32 PLUGIN_API getParameterCount() = 0;
   virtual IParamValueQueue* PLUGIN_API getParameterData(int32 index) = 0;
   virtual IParamValueQueue* PLUGIN_API addParameterData(const ParamID& id, int32& index) = 0;

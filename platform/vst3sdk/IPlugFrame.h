@@ -9,7 +9,7 @@ class IPlugView;
 
 // The host's side of an editor view; the host calls onSize back if the size changed.
 class IPlugFrame : public FUnknown {
- public:
+public:
   virtual tresult PLUGIN_API resizeView(IPlugView* view, ViewRect* newSize) = 0;
 
   static constexpr FUID iid{0x367FAF01, 0xAFA94693, 0x8D4DA2A0, 0xED0882A3};

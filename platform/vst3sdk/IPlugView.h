@@ -12,7 +12,7 @@ constexpr FIDString kEditor = "editor";
 }
 
 class IPlugView : public FUnknown {
- public:
+public:
   virtual tresult PLUGIN_API isPlatformTypeSupported(FIDString type) = 0;
   virtual tresult PLUGIN_API attached(void* parent, FIDString type) = 0;
   virtual tresult PLUGIN_API removed() = 0;

@@ -5,7 +5,7 @@
 namespace vst {
 
 class IPluginBase : public FUnknown {
- public:
+public:
   // `context` is borrowed; it should offer IHostApplication.
   virtual tresult PLUGIN_API initialize(FUnknown* context) = 0;
   virtual tresult PLUGIN_API terminate() = 0;

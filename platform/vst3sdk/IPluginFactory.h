@@ -6,7 +6,7 @@
 namespace vst {
 
 class IPluginFactory : public FUnknown {
- public:
+public:
   virtual tresult PLUGIN_API getFactoryInfo(PFactoryInfo* info) = 0;
   virtual int32 PLUGIN_API countClasses() = 0;
   virtual tresult PLUGIN_API getClassInfo(int32 index, PClassInfo* info) = 0;

@@ -5,7 +5,7 @@
 namespace vst {
 
 class IPluginFactory3 : public IPluginFactory2 {
- public:
+public:
   virtual tresult PLUGIN_API getClassInfoUnicode(int32 index, PClassInfoW* info) = 0;
   virtual tresult PLUGIN_API setHostContext(FUnknown* context) = 0;
 

@@ -5,7 +5,7 @@
 namespace vst {
 
 class IProcessContextRequirements : public FUnknown {
- public:
+public:
   enum Flags : uint32 {
     kNeedSystemTime = 1 << 0,
     kNeedContinousTimeSamples = 1 << 1,

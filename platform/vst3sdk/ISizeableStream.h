@@ -6,7 +6,7 @@ namespace vst {
 
 // Optional; queried from an IBStream.
 class ISizeableStream : public FUnknown {
- public:
+public:
   virtual tresult PLUGIN_API getStreamSize(int64& size) = 0;
   virtual tresult PLUGIN_API setStreamSize(int64 size) = 0;
 

@@ -13,8 +13,8 @@
 namespace vst {
 
 using GetFactoryProc = IPluginFactory*(PLUGIN_API*)();
-using InitModuleProc = bool (*)();                  // InitDll (Windows)
-using ExitModuleProc = bool (*)();                  // ExitDll (Windows), ModuleExit (Linux)
+using InitModuleProc = bool (*)();  // InitDll (Windows)
+using ExitModuleProc = bool (*)();  // ExitDll (Windows), ModuleExit (Linux)
 using ModuleEntryProc = bool (*)(void* sharedLibraryHandle);  // ModuleEntry (Linux)
 
 constexpr const char8* kGetFactoryProcName = "GetPluginFactory";

@@ -9,11 +9,12 @@
 namespace vst {
 
 class Parameter {
- public:
+public:
   Parameter();
   explicit Parameter(const ParameterInfo& info);
-  Parameter(const TChar* title, ParamID id, const TChar* units = nullptr, ParamValue defaultNormalized = 0.0,
-            int32 stepCount = 0, int32 flags = ParameterInfo::kCanAutomate, UnitID unitId = kRootUnitId,
+  Parameter(const TChar* title, ParamID id, const TChar* units = nullptr,
+            ParamValue defaultNormalized = 0.0, int32 stepCount = 0,
+            int32 flags = ParameterInfo::kCanAutomate, UnitID unitId = kRootUnitId,
             const TChar* shortTitle = nullptr);
   virtual ~Parameter() = default;
 
@@ -39,7 +40,7 @@ class Parameter {
   // [0, 1], NaN as 0.
   static ParamValue clampNormalized(ParamValue v);
 
- protected:
+protected:
   ParameterInfo info_;
   ParamValue valueNormalized_ = 0.0;
   int32 precision_ = 4;

@@ -3,7 +3,8 @@
 namespace vst {
 
 Parameter* ParameterContainer::addParameter(std::unique_ptr<Parameter> parameter) {
-  if (!parameter || byId_.count(parameter->getId()) != 0) return nullptr;
+  if (!parameter || byId_.count(parameter->getId()) != 0)
+    return nullptr;
   Parameter* p = parameter.get();
   parameters_.reserve(parameters_.size() + 1);  // so that neither container is left half-updated
   byId_.emplace(p->getId(), p);
@@ -21,7 +22,8 @@ Parameter* ParameterContainer::getParameter(ParamID id) const {
 }
 
 Parameter* ParameterContainer::getParameterByIndex(int32 index) const {
-  if (index < 0 || index >= getParameterCount()) return nullptr;
+  if (index < 0 || index >= getParameterCount())
+    return nullptr;
   return parameters_[static_cast<size_t>(index)].get();
 }
 

@@ -10,7 +10,7 @@
 namespace vst {
 
 class ParameterContainer {
- public:
+public:
   // Takes ownership. Null (and the parameter is destroyed) if it is null or its ID is taken.
   Parameter* addParameter(std::unique_ptr<Parameter> parameter);
   // A plain Parameter built from the record.
@@ -21,7 +21,7 @@ class ParameterContainer {
   int32 getParameterCount() const { return static_cast<int32>(parameters_.size()); }
   void removeAll();
 
- private:
+private:
   std::vector<std::unique_ptr<Parameter>> parameters_;
   std::unordered_map<ParamID, Parameter*> byId_;
 };

@@ -72,14 +72,16 @@ static_assert(offsetof(PClassInfo, cardinality) == 16 && offsetof(PClassInfo, ca
                   offsetof(PClassInfo, name) == 52,
               "PClassInfo offsets");
 static_assert(sizeof(PClassInfo2) == 440 && alignof(PClassInfo2) == 4, "PClassInfo2 layout");
-static_assert(offsetof(PClassInfo2, classFlags) == 116 && offsetof(PClassInfo2, subCategories) == 120 &&
+static_assert(offsetof(PClassInfo2, classFlags) == 116 &&
+                  offsetof(PClassInfo2, subCategories) == 120 &&
                   offsetof(PClassInfo2, vendor) == 248 && offsetof(PClassInfo2, version) == 312 &&
                   offsetof(PClassInfo2, sdkVersion) == 376,
               "PClassInfo2 offsets");
 static_assert(sizeof(PClassInfoW) == 696 && alignof(PClassInfoW) == 4, "PClassInfoW layout");
 static_assert(offsetof(PClassInfoW, name) == 52 && offsetof(PClassInfoW, classFlags) == 180 &&
-                  offsetof(PClassInfoW, subCategories) == 184 && offsetof(PClassInfoW, vendor) == 312 &&
-                  offsetof(PClassInfoW, version) == 440 && offsetof(PClassInfoW, sdkVersion) == 568,
+                  offsetof(PClassInfoW, subCategories) == 184 &&
+                  offsetof(PClassInfoW, vendor) == 312 && offsetof(PClassInfoW, version) == 440 &&
+                  offsetof(PClassInfoW, sdkVersion) == 568,
               "PClassInfoW offsets");
 
 }  // namespace vst

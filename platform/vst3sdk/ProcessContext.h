@@ -53,15 +53,23 @@ struct ProcessContext {
 };
 
 static_assert(sizeof(Chord) == 4 && sizeof(FrameRate) == 8, "Chord and FrameRate layout");
-static_assert(sizeof(ProcessContext) == 112 && alignof(ProcessContext) == 8, "ProcessContext layout");
-static_assert(offsetof(ProcessContext, sampleRate) == 8 && offsetof(ProcessContext, projectTimeSamples) == 16 &&
-                  offsetof(ProcessContext, systemTime) == 24 && offsetof(ProcessContext, continousTimeSamples) == 32 &&
-                  offsetof(ProcessContext, projectTimeMusic) == 40 && offsetof(ProcessContext, barPositionMusic) == 48 &&
-                  offsetof(ProcessContext, cycleStartMusic) == 56 && offsetof(ProcessContext, cycleEndMusic) == 64 &&
-                  offsetof(ProcessContext, timeSigDenominator) == 84 && offsetof(ProcessContext, tempo) == 72 &&
-                  offsetof(ProcessContext, timeSigNumerator) == 80 && offsetof(ProcessContext, chord) == 88 &&
+static_assert(sizeof(ProcessContext) == 112 && alignof(ProcessContext) == 8,
+              "ProcessContext layout");
+static_assert(offsetof(ProcessContext, sampleRate) == 8 &&
+                  offsetof(ProcessContext, projectTimeSamples) == 16 &&
+                  offsetof(ProcessContext, systemTime) == 24 &&
+                  offsetof(ProcessContext, continousTimeSamples) == 32 &&
+                  offsetof(ProcessContext, projectTimeMusic) == 40 &&
+                  offsetof(ProcessContext, barPositionMusic) == 48 &&
+                  offsetof(ProcessContext, cycleStartMusic) == 56 &&
+                  offsetof(ProcessContext, cycleEndMusic) == 64 &&
+                  offsetof(ProcessContext, timeSigDenominator) == 84 &&
+                  offsetof(ProcessContext, tempo) == 72 &&
+                  offsetof(ProcessContext, timeSigNumerator) == 80 &&
+                  offsetof(ProcessContext, chord) == 88 &&
                   offsetof(ProcessContext, smpteOffsetSubframes) == 92 &&
-                  offsetof(ProcessContext, frameRate) == 96 && offsetof(ProcessContext, samplesToNextClock) == 104,
+                  offsetof(ProcessContext, frameRate) == 96 &&
+                  offsetof(ProcessContext, samplesToNextClock) == 104,
               "ProcessContext offsets");
 
 }  // namespace vst

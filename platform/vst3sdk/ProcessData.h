@@ -44,18 +44,24 @@ struct ProcessData {
   ProcessContext* processContext;             // optional
 };
 
-static_assert(sizeof(ProcessSetup) == 24 && alignof(ProcessSetup) == 8 && offsetof(ProcessSetup, symbolicSampleSize) == 4 &&
-                  offsetof(ProcessSetup, maxSamplesPerBlock) == 8 && offsetof(ProcessSetup, sampleRate) == 16,
+static_assert(sizeof(ProcessSetup) == 24 && alignof(ProcessSetup) == 8 &&
+                  offsetof(ProcessSetup, symbolicSampleSize) == 4 &&
+                  offsetof(ProcessSetup, maxSamplesPerBlock) == 8 &&
+                  offsetof(ProcessSetup, sampleRate) == 16,
               "ProcessSetup layout");
 static_assert(sizeof(AudioBusBuffers) == 24 && offsetof(AudioBusBuffers, silenceFlags) == 8 &&
                   offsetof(AudioBusBuffers, channelBuffers32) == 16,
               "AudioBusBuffers layout");
-static_assert(sizeof(ProcessData) == 80 && alignof(ProcessData) == 8 && offsetof(ProcessData, numSamples) == 8 &&
-                  offsetof(ProcessData, numInputs) == 12 && offsetof(ProcessData, numOutputs) == 16 &&
-                  offsetof(ProcessData, inputs) == 24 && offsetof(ProcessData, outputs) == 32 &&
+static_assert(sizeof(ProcessData) == 80 && alignof(ProcessData) == 8 &&
+                  offsetof(ProcessData, numSamples) == 8 &&
+                  offsetof(ProcessData, numInputs) == 12 &&
+                  offsetof(ProcessData, numOutputs) == 16 && offsetof(ProcessData, inputs) == 24 &&
+                  offsetof(ProcessData, outputs) == 32 &&
                   offsetof(ProcessData, inputParameterChanges) == 40 &&
-                  offsetof(ProcessData, outputParameterChanges) == 48 && offsetof(ProcessData, inputEvents) == 56 &&
-                  offsetof(ProcessData, outputEvents) == 64 && offsetof(ProcessData, processContext) == 72,
+                  offsetof(ProcessData, outputParameterChanges) == 48 &&
+                  offsetof(ProcessData, inputEvents) == 56 &&
+                  offsetof(ProcessData, outputEvents) == 64 &&
+                  offsetof(ProcessData, processContext) == 72,
               "ProcessData layout");
 
 }  // namespace vst

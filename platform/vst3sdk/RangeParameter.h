@@ -7,10 +7,11 @@
 namespace vst {
 
 class RangeParameter : public Parameter {
- public:
-  RangeParameter(const TChar* title, ParamID id, const TChar* units, ParamValue minPlain, ParamValue maxPlain,
-                 ParamValue defaultValuePlain, int32 flags = ParameterInfo::kCanAutomate,
-                 UnitID unitId = kRootUnitId, const TChar* shortTitle = nullptr, int32 stepCount = 0);
+public:
+  RangeParameter(const TChar* title, ParamID id, const TChar* units, ParamValue minPlain,
+                 ParamValue maxPlain, ParamValue defaultValuePlain,
+                 int32 flags = ParameterInfo::kCanAutomate, UnitID unitId = kRootUnitId,
+                 const TChar* shortTitle = nullptr, int32 stepCount = 0);
 
   ParamValue getMin() const { return minPlain_; }
   ParamValue getMax() const { return maxPlain_; }
@@ -22,7 +23,7 @@ class RangeParameter : public Parameter {
   ParamValue toPlain(ParamValue valueNormalized) const override;
   ParamValue toNormalized(ParamValue plainValue) const override;
 
- private:
+private:
   ParamValue minPlain_;
   ParamValue maxPlain_;
 };

@@ -5,16 +5,19 @@ namespace vst {
 // None of the defaults below allocates or calls anything that throws; overrides that do must
 // catch inside themselves, as nothing may cross the interface.
 
-SingleComponentEffect::SingleComponentEffect() : processSetup{kRealtime, kSample32, 1024, 44100.0} {}
+SingleComponentEffect::SingleComponentEffect()
+    : processSetup{kRealtime, kSample32, 1024, 44100.0} {}
 
 SingleComponentEffect::~SingleComponentEffect() = default;
 
 bool SingleComponentEffect::isTypeOf(const char8* name, bool askBaseClass) const {
-  return namesEqual(name, "SingleComponentEffect") || (askBaseClass && FObject::isTypeOf(name, true));
+  return namesEqual(name, "SingleComponentEffect") ||
+         (askBaseClass && FObject::isTypeOf(name, true));
 }
 
 tresult PLUGIN_API SingleComponentEffect::queryInterface(const TUID queriedIid, void** obj) {
-  if (obj == nullptr) return kInvalidArgument;
+  if (obj == nullptr)
+    return kInvalidArgument;
   if (answerQuery<IComponent>(queriedIid, this, obj) ||
       answerQuery<IPluginBase>(queriedIid, static_cast<IComponent*>(this), obj) ||
       answerQuery<IAudioProcessor>(queriedIid, this, obj) ||
@@ -28,7 +31,8 @@ tresult PLUGIN_API SingleComponentEffect::queryInterface(const TUID queriedIid, 
 // --- IPluginBase
 
 tresult PLUGIN_API SingleComponentEffect::initialize(FUnknown* context) {
-  if (initialized_) return kResultFalse;
+  if (initialized_)
+    return kResultFalse;
   initialized_ = true;
   hostContext = IPtr<FUnknown>::share(context);
   return kResultOk;
@@ -49,13 +53,19 @@ tresult PLUGIN_API SingleComponentEffect::terminate() {
 
 // --- IComponent
 
-tresult PLUGIN_API SingleComponentEffect::getControllerClassId(TUID) { return kNotImplemented; }
+tresult PLUGIN_API SingleComponentEffect::getControllerClassId(TUID) {
+  return kNotImplemented;
+}
 
-tresult PLUGIN_API SingleComponentEffect::setIoMode(IoMode) { return kNotImplemented; }
+tresult PLUGIN_API SingleComponentEffect::setIoMode(IoMode) {
+  return kNotImplemented;
+}
 
 BusList* SingleComponentEffect::getBusList(MediaType type, BusDirection dir) {
-  if (type == kAudio) return dir == kInput ? &audioInputs : dir == kOutput ? &audioOutputs : nullptr;
-  if (type == kEvent) return dir == kInput ? &eventInputs : dir == kOutput ? &eventOutputs : nullptr;
+  if (type == kAudio)
+    return dir == kInput ? &audioInputs : dir == kOutput ? &audioOutputs : nullptr;
+  if (type == kEvent)
+    return dir == kInput ? &eventInputs : dir == kOutput ? &eventOutputs : nullptr;
   return nullptr;
 }
 
@@ -64,49 +74,71 @@ int32 PLUGIN_API SingleComponentEffect::getBusCount(MediaType type, BusDirection
   return list != nullptr ? list->size() : 0;
 }
 
-tresult PLUGIN_API SingleComponentEffect::getBusInfo(MediaType type, BusDirection dir, int32 index, BusInfo& bus) {
+tresult PLUGIN_API SingleComponentEffect::getBusInfo(MediaType type, BusDirection dir, int32 index,
+                                                     BusInfo& bus) {
   const BusList* list = getBusList(type, dir);
-  if (list == nullptr || !list->getInfo(index, bus)) return kInvalidArgument;
+  if (list == nullptr || !list->getInfo(index, bus))
+    return kInvalidArgument;
   return kResultOk;
 }
 
-tresult PLUGIN_API SingleComponentEffect::getRoutingInfo(RoutingInfo&, RoutingInfo&) { return kNotImplemented; }
+tresult PLUGIN_API SingleComponentEffect::getRoutingInfo(RoutingInfo&, RoutingInfo&) {
+  return kNotImplemented;
+}
 
-tresult PLUGIN_API SingleComponentEffect::activateBus(MediaType type, BusDirection dir, int32 index, TBool state) {
+tresult PLUGIN_API SingleComponentEffect::activateBus(MediaType type, BusDirection dir, int32 index,
+                                                      TBool state) {
   const BusList* list = getBusList(type, dir);
   Bus* bus = list != nullptr ? list->at(index) : nullptr;
-  if (bus == nullptr) return kInvalidArgument;
+  if (bus == nullptr)
+    return kInvalidArgument;
   bus->setActive(state != 0);
   return kResultOk;
 }
 
-tresult PLUGIN_API SingleComponentEffect::setActive(TBool) { return kResultOk; }
+tresult PLUGIN_API SingleComponentEffect::setActive(TBool) {
+  return kResultOk;
+}
 
-tresult PLUGIN_API SingleComponentEffect::setProcessorState(IBStream*) { return kNotImplemented; }
+tresult PLUGIN_API SingleComponentEffect::setProcessorState(IBStream*) {
+  return kNotImplemented;
+}
 
-tresult PLUGIN_API SingleComponentEffect::getProcessorState(IBStream*) { return kNotImplemented; }
+tresult PLUGIN_API SingleComponentEffect::getProcessorState(IBStream*) {
+  return kNotImplemented;
+}
 
 // --- IAudioProcessor
 
-tresult PLUGIN_API SingleComponentEffect::setBusArrangements(SpeakerArrangement* inputs, int32 numIns,
-                                                             SpeakerArrangement* outputs, int32 numOuts) {
-  if (numIns < 0 || numOuts < 0 || (numIns > 0 && inputs == nullptr) || (numOuts > 0 && outputs == nullptr))
+tresult PLUGIN_API SingleComponentEffect::setBusArrangements(SpeakerArrangement* inputs,
+                                                             int32 numIns,
+                                                             SpeakerArrangement* outputs,
+                                                             int32 numOuts) {
+  if (numIns < 0 || numOuts < 0 || (numIns > 0 && inputs == nullptr) ||
+      (numOuts > 0 && outputs == nullptr))
     return kInvalidArgument;
   // Accepted only as a whole: one arrangement for each audio bus, in order.
-  if (numIns != audioInputs.size() || numOuts != audioOutputs.size()) return kResultFalse;
+  if (numIns != audioInputs.size() || numOuts != audioOutputs.size())
+    return kResultFalse;
   for (int32 i = 0; i < numIns; ++i)
-    if (dynamic_cast<AudioBus*>(audioInputs.at(i)) == nullptr) return kResultFalse;
+    if (dynamic_cast<AudioBus*>(audioInputs.at(i)) == nullptr)
+      return kResultFalse;
   for (int32 i = 0; i < numOuts; ++i)
-    if (dynamic_cast<AudioBus*>(audioOutputs.at(i)) == nullptr) return kResultFalse;
-  for (int32 i = 0; i < numIns; ++i) dynamic_cast<AudioBus*>(audioInputs.at(i))->setArrangement(inputs[i]);
-  for (int32 i = 0; i < numOuts; ++i) dynamic_cast<AudioBus*>(audioOutputs.at(i))->setArrangement(outputs[i]);
+    if (dynamic_cast<AudioBus*>(audioOutputs.at(i)) == nullptr)
+      return kResultFalse;
+  for (int32 i = 0; i < numIns; ++i)
+    dynamic_cast<AudioBus*>(audioInputs.at(i))->setArrangement(inputs[i]);
+  for (int32 i = 0; i < numOuts; ++i)
+    dynamic_cast<AudioBus*>(audioOutputs.at(i))->setArrangement(outputs[i]);
   return kResultTrue;
 }
 
-tresult PLUGIN_API SingleComponentEffect::getBusArrangement(BusDirection dir, int32 index, SpeakerArrangement& arr) {
+tresult PLUGIN_API SingleComponentEffect::getBusArrangement(BusDirection dir, int32 index,
+                                                            SpeakerArrangement& arr) {
   const BusList* list = getBusList(kAudio, dir);
   const auto* bus = list != nullptr ? dynamic_cast<const AudioBus*>(list->at(index)) : nullptr;
-  if (bus == nullptr) return kInvalidArgument;
+  if (bus == nullptr)
+    return kInvalidArgument;
   arr = bus->getArrangement();
   return kResultOk;
 }
@@ -115,59 +147,83 @@ tresult PLUGIN_API SingleComponentEffect::canProcessSampleSize(int32 symbolicSam
   return symbolicSampleSize == kSample32 ? kResultTrue : kResultFalse;
 }
 
-uint32 PLUGIN_API SingleComponentEffect::getLatencySamples() { return 0; }
+uint32 PLUGIN_API SingleComponentEffect::getLatencySamples() {
+  return 0;
+}
 
 tresult PLUGIN_API SingleComponentEffect::setupProcessing(ProcessSetup& setup) {
   processSetup = setup;
   return kResultOk;
 }
 
-tresult PLUGIN_API SingleComponentEffect::setProcessing(TBool) { return kNotImplemented; }
+tresult PLUGIN_API SingleComponentEffect::setProcessing(TBool) {
+  return kNotImplemented;
+}
 
-tresult PLUGIN_API SingleComponentEffect::process(ProcessData&) { return kNotImplemented; }
+tresult PLUGIN_API SingleComponentEffect::process(ProcessData&) {
+  return kNotImplemented;
+}
 
-uint32 PLUGIN_API SingleComponentEffect::getTailSamples() { return kNoTail; }
+uint32 PLUGIN_API SingleComponentEffect::getTailSamples() {
+  return kNoTail;
+}
 
 // --- IEditController
 
-tresult PLUGIN_API SingleComponentEffect::setComponentState(IBStream*) { return kNotImplemented; }
+tresult PLUGIN_API SingleComponentEffect::setComponentState(IBStream*) {
+  return kNotImplemented;
+}
 
-tresult PLUGIN_API SingleComponentEffect::setState(IBStream*) { return kNotImplemented; }
+tresult PLUGIN_API SingleComponentEffect::setState(IBStream*) {
+  return kNotImplemented;
+}
 
-tresult PLUGIN_API SingleComponentEffect::getState(IBStream*) { return kNotImplemented; }
+tresult PLUGIN_API SingleComponentEffect::getState(IBStream*) {
+  return kNotImplemented;
+}
 
-int32 PLUGIN_API SingleComponentEffect::getParameterCount() { return parameters.getParameterCount(); }
+int32 PLUGIN_API SingleComponentEffect::getParameterCount() {
+  return parameters.getParameterCount();
+}
 
 tresult PLUGIN_API SingleComponentEffect::getParameterInfo(int32 paramIndex, ParameterInfo& info) {
   const Parameter* p = parameters.getParameterByIndex(paramIndex);
-  if (p == nullptr) return kResultFalse;
+  if (p == nullptr)
+    return kResultFalse;
   info = p->getInfo();
   return kResultOk;
 }
 
-tresult PLUGIN_API SingleComponentEffect::getParamStringByValue(ParamID id, ParamValue valueNormalized,
+tresult PLUGIN_API SingleComponentEffect::getParamStringByValue(ParamID id,
+                                                                ParamValue valueNormalized,
                                                                 String128 string) {
-  if (string == nullptr) return kInvalidArgument;
+  if (string == nullptr)
+    return kInvalidArgument;
   const Parameter* p = parameters.getParameter(id);
-  if (p == nullptr) return kResultFalse;
+  if (p == nullptr)
+    return kResultFalse;
   p->toString(valueNormalized, string);
   return kResultOk;
 }
 
 tresult PLUGIN_API SingleComponentEffect::getParamValueByString(ParamID id, TChar* string,
                                                                 ParamValue& valueNormalized) {
-  if (string == nullptr) return kInvalidArgument;
+  if (string == nullptr)
+    return kInvalidArgument;
   const Parameter* p = parameters.getParameter(id);
-  if (p == nullptr) return kResultFalse;
+  if (p == nullptr)
+    return kResultFalse;
   return p->fromString(string, valueNormalized) ? kResultOk : kResultFalse;
 }
 
-ParamValue PLUGIN_API SingleComponentEffect::normalizedParamToPlain(ParamID id, ParamValue valueNormalized) {
+ParamValue PLUGIN_API SingleComponentEffect::normalizedParamToPlain(ParamID id,
+                                                                    ParamValue valueNormalized) {
   const Parameter* p = parameters.getParameter(id);
   return p != nullptr ? p->toPlain(valueNormalized) : valueNormalized;
 }
 
-ParamValue PLUGIN_API SingleComponentEffect::plainParamToNormalized(ParamID id, ParamValue plainValue) {
+ParamValue PLUGIN_API SingleComponentEffect::plainParamToNormalized(ParamID id,
+                                                                    ParamValue plainValue) {
   const Parameter* p = parameters.getParameter(id);
   return p != nullptr ? p->toNormalized(plainValue) : plainValue;
 }
@@ -179,43 +235,58 @@ ParamValue PLUGIN_API SingleComponentEffect::getParamNormalized(ParamID id) {
 
 tresult PLUGIN_API SingleComponentEffect::setParamNormalized(ParamID id, ParamValue value) {
   Parameter* p = parameters.getParameter(id);
-  if (p == nullptr) return kResultFalse;
+  if (p == nullptr)
+    return kResultFalse;
   p->setNormalized(value);
   return kResultOk;
 }
 
 tresult PLUGIN_API SingleComponentEffect::setComponentHandler(IComponentHandler* handler) {
-  if (componentHandler.get() == handler) return kResultTrue;
+  if (componentHandler.get() == handler)
+    return kResultTrue;
   componentHandler = IPtr<IComponentHandler>::share(handler);
   return kResultOk;
 }
 
-IPlugView* PLUGIN_API SingleComponentEffect::createView(FIDString) { return nullptr; }
+IPlugView* PLUGIN_API SingleComponentEffect::createView(FIDString) {
+  return nullptr;
+}
 
 // --- IEditController2
 
-tresult PLUGIN_API SingleComponentEffect::setKnobMode(KnobMode) { return kResultFalse; }
+tresult PLUGIN_API SingleComponentEffect::setKnobMode(KnobMode) {
+  return kResultFalse;
+}
 
-tresult PLUGIN_API SingleComponentEffect::openHelp(TBool) { return kResultFalse; }
+tresult PLUGIN_API SingleComponentEffect::openHelp(TBool) {
+  return kResultFalse;
+}
 
-tresult PLUGIN_API SingleComponentEffect::openAboutBox(TBool) { return kResultFalse; }
+tresult PLUGIN_API SingleComponentEffect::openAboutBox(TBool) {
+  return kResultFalse;
+}
 
 // --- IConnectionPoint
 
 tresult PLUGIN_API SingleComponentEffect::connect(IConnectionPoint* other) {
-  if (other == nullptr) return kInvalidArgument;
-  if (peerConnection) return kResultFalse;
+  if (other == nullptr)
+    return kInvalidArgument;
+  if (peerConnection)
+    return kResultFalse;
   peerConnection = IPtr<IConnectionPoint>::share(other);
   return kResultOk;
 }
 
 tresult PLUGIN_API SingleComponentEffect::disconnect(IConnectionPoint* other) {
-  if (other == nullptr || other != peerConnection.get()) return kInvalidArgument;
+  if (other == nullptr || other != peerConnection.get())
+    return kInvalidArgument;
   peerConnection.reset();
   return kResultOk;
 }
 
-tresult PLUGIN_API SingleComponentEffect::notify(IMessage*) { return kResultFalse; }
+tresult PLUGIN_API SingleComponentEffect::notify(IMessage*) {
+  return kResultFalse;
+}
 
 // --- plug-in to host
 
@@ -237,22 +308,28 @@ tresult SingleComponentEffect::restartComponent(int32 flags) {
 
 // --- buses
 
-AudioBus* SingleComponentEffect::addAudioInput(const TChar* name, SpeakerArrangement arr, BusType busType,
+AudioBus* SingleComponentEffect::addAudioInput(const TChar* name, SpeakerArrangement arr,
+                                               BusType busType, uint32 flags) {
+  return static_cast<AudioBus*>(
+      audioInputs.append(std::make_unique<AudioBus>(name, busType, flags, arr)));
+}
+
+AudioBus* SingleComponentEffect::addAudioOutput(const TChar* name, SpeakerArrangement arr,
+                                                BusType busType, uint32 flags) {
+  return static_cast<AudioBus*>(
+      audioOutputs.append(std::make_unique<AudioBus>(name, busType, flags, arr)));
+}
+
+EventBus* SingleComponentEffect::addEventInput(const TChar* name, int32 channels, BusType busType,
                                                uint32 flags) {
-  return static_cast<AudioBus*>(audioInputs.append(std::make_unique<AudioBus>(name, busType, flags, arr)));
+  return static_cast<EventBus*>(
+      eventInputs.append(std::make_unique<EventBus>(name, busType, flags, channels)));
 }
 
-AudioBus* SingleComponentEffect::addAudioOutput(const TChar* name, SpeakerArrangement arr, BusType busType,
+EventBus* SingleComponentEffect::addEventOutput(const TChar* name, int32 channels, BusType busType,
                                                 uint32 flags) {
-  return static_cast<AudioBus*>(audioOutputs.append(std::make_unique<AudioBus>(name, busType, flags, arr)));
-}
-
-EventBus* SingleComponentEffect::addEventInput(const TChar* name, int32 channels, BusType busType, uint32 flags) {
-  return static_cast<EventBus*>(eventInputs.append(std::make_unique<EventBus>(name, busType, flags, channels)));
-}
-
-EventBus* SingleComponentEffect::addEventOutput(const TChar* name, int32 channels, BusType busType, uint32 flags) {
-  return static_cast<EventBus*>(eventOutputs.append(std::make_unique<EventBus>(name, busType, flags, channels)));
+  return static_cast<EventBus*>(
+      eventOutputs.append(std::make_unique<EventBus>(name, busType, flags, channels)));
 }
 
 }  // namespace vst

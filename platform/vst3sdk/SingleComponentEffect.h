@@ -26,7 +26,7 @@ class SingleComponentEffect : public FObject,
                               public IEditController,
                               public IEditController2,
                               public IConnectionPoint {
- public:
+public:
   SingleComponentEffect();
   ~SingleComponentEffect() override;
 
@@ -44,20 +44,24 @@ class SingleComponentEffect : public FObject,
   tresult PLUGIN_API terminate() override;
 
   // IComponent
-  tresult PLUGIN_API getControllerClassId(TUID classId) override;  // kNotImplemented: no separate controller
+  tresult PLUGIN_API
+  getControllerClassId(TUID classId) override;  // kNotImplemented: no separate controller
   tresult PLUGIN_API setIoMode(IoMode mode) override;
   int32 PLUGIN_API getBusCount(MediaType type, BusDirection dir) override;
-  tresult PLUGIN_API getBusInfo(MediaType type, BusDirection dir, int32 index, BusInfo& bus) override;
+  tresult PLUGIN_API getBusInfo(MediaType type, BusDirection dir, int32 index,
+                                BusInfo& bus) override;
   tresult PLUGIN_API getRoutingInfo(RoutingInfo& inInfo, RoutingInfo& outInfo) override;
-  tresult PLUGIN_API activateBus(MediaType type, BusDirection dir, int32 index, TBool state) override;
+  tresult PLUGIN_API activateBus(MediaType type, BusDirection dir, int32 index,
+                                 TBool state) override;
   tresult PLUGIN_API setActive(TBool state) override;
   tresult PLUGIN_API setProcessorState(IBStream* state) override;
   tresult PLUGIN_API getProcessorState(IBStream* state) override;
 
   // IAudioProcessor
-  tresult PLUGIN_API setBusArrangements(SpeakerArrangement* inputs, int32 numIns, SpeakerArrangement* outputs,
-                                        int32 numOuts) override;
-  tresult PLUGIN_API getBusArrangement(BusDirection dir, int32 index, SpeakerArrangement& arr) override;
+  tresult PLUGIN_API setBusArrangements(SpeakerArrangement* inputs, int32 numIns,
+                                        SpeakerArrangement* outputs, int32 numOuts) override;
+  tresult PLUGIN_API getBusArrangement(BusDirection dir, int32 index,
+                                       SpeakerArrangement& arr) override;
   tresult PLUGIN_API canProcessSampleSize(int32 symbolicSampleSize) override;
   uint32 PLUGIN_API getLatencySamples() override;
   tresult PLUGIN_API setupProcessing(ProcessSetup& setup) override;
@@ -71,8 +75,10 @@ class SingleComponentEffect : public FObject,
   tresult PLUGIN_API getState(IBStream* state) override;
   int32 PLUGIN_API getParameterCount() override;
   tresult PLUGIN_API getParameterInfo(int32 paramIndex, ParameterInfo& info) override;
-  tresult PLUGIN_API getParamStringByValue(ParamID id, ParamValue valueNormalized, String128 string) override;
-  tresult PLUGIN_API getParamValueByString(ParamID id, TChar* string, ParamValue& valueNormalized) override;
+  tresult PLUGIN_API getParamStringByValue(ParamID id, ParamValue valueNormalized,
+                                           String128 string) override;
+  tresult PLUGIN_API getParamValueByString(ParamID id, TChar* string,
+                                           ParamValue& valueNormalized) override;
   ParamValue PLUGIN_API normalizedParamToPlain(ParamID id, ParamValue valueNormalized) override;
   ParamValue PLUGIN_API plainParamToNormalized(ParamID id, ParamValue plainValue) override;
   ParamValue PLUGIN_API getParamNormalized(ParamID id) override;
@@ -111,7 +117,7 @@ class SingleComponentEffect : public FObject,
   IComponentHandler* getComponentHandler() const { return componentHandler.get(); }
   IConnectionPoint* getPeer() const { return peerConnection.get(); }
 
- protected:
+protected:
   IPtr<FUnknown> hostContext;
   IPtr<IComponentHandler> componentHandler;
   IPtr<IConnectionPoint> peerConnection;
@@ -122,7 +128,7 @@ class SingleComponentEffect : public FObject,
   BusList eventInputs{kEvent, kInput};
   BusList eventOutputs{kEvent, kOutput};
 
- private:
+private:
   bool initialized_ = false;
 };
 

@@ -41,7 +41,8 @@ constexpr SpeakerArrangement k51 = 0x3F;
 
 constexpr int32 getChannelCount(SpeakerArrangement arr) {
   int32 count = 0;
-  for (; arr != 0; arr &= arr - 1) ++count;
+  for (; arr != 0; arr &= arr - 1)
+    ++count;
   return count;
 }
 }  // namespace SpeakerArr

@@ -13,9 +13,15 @@ void copyAsciiToUtf16(char16* dest, int32 capacity, const char8* src);
 void copyUtf16(char16* dest, int32 capacity, const char16* src);
 void copyUtf16ToNarrow(char8* dest, int32 capacity, const char16* src);
 
-inline void copyAsciiToString128(String128 dest, const char8* src) { copyAsciiToUtf16(dest, 128, src); }
-inline void copyToString128(String128 dest, const char16* src) { copyUtf16(dest, 128, src); }
-inline void copyString128ToNarrow(char8 (&dest)[128], const String128 src) { copyUtf16ToNarrow(dest, 128, src); }
+inline void copyAsciiToString128(String128 dest, const char8* src) {
+  copyAsciiToUtf16(dest, 128, src);
+}
+inline void copyToString128(String128 dest, const char16* src) {
+  copyUtf16(dest, 128, src);
+}
+inline void copyString128ToNarrow(char8 (&dest)[128], const String128 src) {
+  copyUtf16ToNarrow(dest, 128, src);
+}
 
 // Units before the terminator, at most `max`.
 int32 utf16Length(const char16* s, int32 max = 0x7FFFFFFF);

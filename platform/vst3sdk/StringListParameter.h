@@ -10,7 +10,7 @@
 namespace vst {
 
 class StringListParameter : public Parameter {
- public:
+public:
   StringListParameter(const TChar* title, ParamID id, const TChar* units = nullptr,
                       int32 flags = ParameterInfo::kCanAutomate | ParameterInfo::kIsList,
                       UnitID unitId = kRootUnitId, const TChar* shortTitle = nullptr);
@@ -27,7 +27,7 @@ class StringListParameter : public Parameter {
   ParamValue toPlain(ParamValue valueNormalized) const override;
   ParamValue toNormalized(ParamValue plainValue) const override;
 
- private:
+private:
   std::vector<std::u16string> strings_;
 };
 

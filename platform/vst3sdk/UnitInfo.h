@@ -24,7 +24,8 @@ struct ProgramListInfo {
   int32 programCount;
 };
 
-static_assert(sizeof(UnitInfo) == 268 && offsetof(UnitInfo, parentUnitId) == 4 && offsetof(UnitInfo, name) == 8 && offsetof(UnitInfo, programListId) == 264,
+static_assert(sizeof(UnitInfo) == 268 && offsetof(UnitInfo, parentUnitId) == 4 &&
+                  offsetof(UnitInfo, name) == 8 && offsetof(UnitInfo, programListId) == 264,
               "UnitInfo layout");
 static_assert(sizeof(ProgramListInfo) == 264 && offsetof(ProgramListInfo, name) == 4 &&
                   offsetof(ProgramListInfo, programCount) == 260,

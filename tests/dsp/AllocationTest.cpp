@@ -7,22 +7,19 @@
 
 #include "../support/AllocationCounter.h"
 
-
-namespace
-{
+namespace {
 // Allocations made by one block of `frames` through the chain.
-long AllocationsOfBlock(DelayChain<Quorl::UniversalFixedDelayLineFilter>& chain, std::int64_t frames)
-{
+long AllocationsOfBlock(DelayChain<Quorl::UniversalFixedDelayLineFilter>& chain,
+                        std::int64_t frames) {
   static std::vector<double> in(4096, 0.25);
   static std::vector<double> out(4096);
   const long long before = AllocationCount();
   chain.Block(in.data(), out.data(), frames);
   return AllocationCount() - before;
 }
-} // namespace
+}  // namespace
 
-TEST(Allocation, ProcessingAllocatesOnlyForBlocksLongerThanAnyBefore)
-{
+TEST(Allocation, ProcessingAllocatesOnlyForBlocksLongerThanAnyBefore) {
   DelayChain<Quorl::UniversalFixedDelayLineFilter> chain(192000);
   chain.line.SetDelay(100);
   chain.line.SetFeedback(0.5);
@@ -44,8 +41,7 @@ TEST(Allocation, ProcessingAllocatesOnlyForBlocksLongerThanAnyBefore)
   EXPECT_EQ(AllocationsOfBlock(chain, 1024), 0);
 }
 
-TEST(Allocation, RateChangeDropsEndpointStorageSoTheNextBlockAllocatesAgain)
-{
+TEST(Allocation, RateChangeDropsEndpointStorageSoTheNextBlockAllocatesAgain) {
   DelayChain<Quorl::UniversalFixedDelayLineFilter> chain(64);
   EXPECT_GT(AllocationsOfBlock(chain, 256), 0);
   EXPECT_EQ(AllocationsOfBlock(chain, 256), 0);

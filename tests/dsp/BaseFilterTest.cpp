@@ -5,48 +5,40 @@
 #include <stdexcept>
 #include <string>
 
-namespace
-{
+namespace {
 const char* const zeroRate =
     "Output sampling rate is 0, must be non 0 to compute the needed size for filters processing";
 const char* const rateMismatch =
-    "Input sample rate from this filter must be equal to the output sample rate of the connected filter";
+    "Input sample rate from this filter must be equal to the output sample rate of the connected "
+    "filter";
 
 // Runs `call` and returns the text of the std::runtime_error it raises ("" when none).
 template <typename Call>
-std::string RuntimeErrorOf(Call call)
-{
-  try
-  {
+std::string RuntimeErrorOf(Call call) {
+  try {
     call();
-  }
-  catch (const std::runtime_error& error)
-  {
+  } catch (const std::runtime_error& error) {
     return error.what();
   }
   return "";
 }
 
-void SetRate(Quorl::BaseFilter& filter, std::int32_t rate)
-{
+void SetRate(Quorl::BaseFilter& filter, std::int32_t rate) {
   filter.SetInputSamplingRate(rate);
   filter.SetOutputSamplingRate(rate);
 }
-} // namespace
+}  // namespace
 
-TEST(BaseFilter, EmptyOrNegativeBlockDoesNothingEvenOnAnUnreadyFilter)
-{
-  for (std::int64_t size : {0, -1, -64})
-  {
-    ProbeFilter sink(2, 0); // rates 0, inputs unconnected
+TEST(BaseFilter, EmptyOrNegativeBlockDoesNothingEvenOnAnUnreadyFilter) {
+  for (std::int64_t size : {0, -1, -64}) {
+    ProbeFilter sink(2, 0);  // rates 0, inputs unconnected
     EXPECT_EQ(RuntimeErrorOf([&] { sink.Process(size); }), "") << "size " << size;
     EXPECT_TRUE(sink.computed.empty());
     EXPECT_TRUE(sink.IsPending());
   }
 }
 
-TEST(BaseFilter, FreshFilterRefusesToProcessWithoutOutputRate)
-{
+TEST(BaseFilter, FreshFilterRefusesToProcessWithoutOutputRate) {
   ProbeFilter sink(0, 0);
   EXPECT_EQ(sink.GetInputSamplingRate(), 0);
   EXPECT_EQ(sink.GetOutputSamplingRate(), 0);
@@ -55,8 +47,7 @@ TEST(BaseFilter, FreshFilterRefusesToProcessWithoutOutputRate)
   EXPECT_TRUE(sink.computed.empty());
 }
 
-TEST(BaseFilter, InputRateSetsAnUnsetOutputRateAndEveryRateChangeRunsFullSetup)
-{
+TEST(BaseFilter, InputRateSetsAnUnsetOutputRateAndEveryRateChangeRunsFullSetup) {
   ProbeFilter filter(1, 1);
   filter.SetInputSamplingRate(44100);
   EXPECT_EQ(filter.GetInputSamplingRate(), 44100);
@@ -70,10 +61,8 @@ TEST(BaseFilter, InputRateSetsAnUnsetOutputRateAndEveryRateChangeRunsFullSetup)
   EXPECT_EQ(filter.setups, 3);
 }
 
-TEST(BaseFilter, ConnectInputRefusesPortsOutsideEitherFilter)
-{
-  struct Case
-  {
+TEST(BaseFilter, ConnectInputRefusesPortsOutsideEitherFilter) {
+  struct Case {
     std::int32_t inputPort;
     bool nullUpstream;
     std::int32_t outputPort;
@@ -85,16 +74,18 @@ TEST(BaseFilter, ConnectInputRefusesPortsOutsideEitherFilter)
       {0, true, 0, "Output port does not exist for this filter"},
       {-1, false, 0, "Input port doesn't exist for this filter"},
       {2, false, 1, "Input port doesn't exist for this filter"},
-      {5, false, 7, "Output port does not exist for this filter"}, // the output port is checked first
+      {5, false, 7,
+       "Output port does not exist for this filter"},  // the output port is checked first
   };
-  for (const Case& c : cases)
-  {
+  for (const Case& c : cases) {
     ProbeFilter upstream(0, 2);
     ProbeFilter other(0, 2);
     ProbeFilter filter(2, 0);
     filter.ConnectInput(0, &other, 1);
-    EXPECT_EQ(RuntimeErrorOf([&] { filter.ConnectInput(c.inputPort, c.nullUpstream ? nullptr : &upstream,
-                                                       c.outputPort); }),
+    EXPECT_EQ(RuntimeErrorOf([&] {
+                filter.ConnectInput(c.inputPort, c.nullUpstream ? nullptr : &upstream,
+                                    c.outputPort);
+              }),
               c.message)
         << "input " << c.inputPort << " output " << c.outputPort;
     EXPECT_EQ(filter.GetConnection(0).filter, &other);
@@ -104,11 +95,10 @@ TEST(BaseFilter, ConnectInputRefusesPortsOutsideEitherFilter)
   }
 }
 
-TEST(BaseFilter, RateMismatchIsReportedButTheConnectionIsMadeAndUsed)
-{
+TEST(BaseFilter, RateMismatchIsReportedButTheConnectionIsMadeAndUsed) {
   ProbeFilter fresh(0, 1);
   ProbeFilter freshSink(1, 0);
-  EXPECT_EQ(RuntimeErrorOf([&] { freshSink.ConnectInput(0, &fresh, 0); }), ""); // both rates 0
+  EXPECT_EQ(RuntimeErrorOf([&] { freshSink.ConnectInput(0, &fresh, 0); }), "");  // both rates 0
 
   ProbeFilter upstream(0, 1);
   ProbeFilter sink(1, 0);
@@ -121,20 +111,18 @@ TEST(BaseFilter, RateMismatchIsReportedButTheConnectionIsMadeAndUsed)
   EXPECT_EQ(sink.computed, std::vector<std::int64_t>{10});
 }
 
-TEST(BaseFilter, UpstreamIsAskedForSizeTimesInputRateOverOutputRateTruncated)
-{
-  struct Case
-  {
+TEST(BaseFilter, UpstreamIsAskedForSizeTimesInputRateOverOutputRateTruncated) {
+  struct Case {
     std::int32_t inputRate;
     std::int32_t outputRate;
     std::int64_t size;
     std::int64_t asked;
   };
   const Case cases[] = {
-      {48000, 96000, 101, 50}, {96000, 48000, 3, 6}, {44100, 44100, 64, 64}, {44100, 48000, 1, 0}, {3, 7, 10, 4},
+      {48000, 96000, 101, 50}, {96000, 48000, 3, 6}, {44100, 44100, 64, 64},
+      {44100, 48000, 1, 0},    {3, 7, 10, 4},
   };
-  for (const Case& c : cases)
-  {
+  for (const Case& c : cases) {
     ProbeFilter upstream(0, 1);
     ProbeFilter filter(1, 0);
     filter.ConnectInput(0, &upstream, 0);
@@ -144,15 +132,14 @@ TEST(BaseFilter, UpstreamIsAskedForSizeTimesInputRateOverOutputRateTruncated)
     filter.Process(c.size);
     const std::vector<std::int64_t> expected =
         c.asked > 0 ? std::vector<std::int64_t>{c.asked} : std::vector<std::int64_t>{};
-    EXPECT_EQ(upstream.computed, expected) << c.inputRate << " -> " << c.outputRate << ", size " << c.size;
+    EXPECT_EQ(upstream.computed, expected)
+        << c.inputRate << " -> " << c.outputRate << ", size " << c.size;
     EXPECT_EQ(filter.computed, std::vector<std::int64_t>{c.size});
   }
 }
 
-TEST(BaseFilter, UnconnectedInputIsNamedAfterLowerPortsHaveComputed)
-{
-  struct Case
-  {
+TEST(BaseFilter, UnconnectedInputIsNamedAfterLowerPortsHaveComputed) {
+  struct Case {
     std::int32_t ports;
     std::int32_t missing;
     const char* message;
@@ -162,16 +149,13 @@ TEST(BaseFilter, UnconnectedInputIsNamedAfterLowerPortsHaveComputed)
       {2, 1, "Input port 1 is not connected"},
       {11, 10, "Input port 10 is not connected"},
   };
-  for (const Case& c : cases)
-  {
+  for (const Case& c : cases) {
     ProbeFilter upstream(0, 1);
     SetRate(upstream, 44100);
     ProbeFilter filter(c.ports, 0);
     SetRate(filter, 44100);
-    for (std::int32_t port = 0; port < c.ports; ++port)
-    {
-      if (port != c.missing)
-      {
+    for (std::int32_t port = 0; port < c.ports; ++port) {
+      if (port != c.missing) {
         filter.ConnectInput(port, &upstream, 0);
       }
     }
@@ -183,8 +167,7 @@ TEST(BaseFilter, UnconnectedInputIsNamedAfterLowerPortsHaveComputed)
   }
 }
 
-TEST(BaseFilter, SharedUpstreamComputesOncePerCycle)
-{
+TEST(BaseFilter, SharedUpstreamComputesOncePerCycle) {
   // source feeds both ports of `left` and port 0 of `right`; the sink reads `left` and `right`.
   ProbeFilter source(0, 1);
   ProbeFilter left(2, 1);
@@ -195,18 +178,15 @@ TEST(BaseFilter, SharedUpstreamComputesOncePerCycle)
   right.ConnectInput(0, &source, 0);
   sink.ConnectInput(0, &left, 0);
   sink.ConnectInput(1, &right, 0);
-  for (ProbeFilter* filter : {&source, &left, &right, &sink})
-  {
+  for (ProbeFilter* filter : {&source, &left, &right, &sink}) {
     SetRate(*filter, 48000);
   }
 
-  for (int cycle = 1; cycle <= 3; ++cycle)
-  {
+  for (int cycle = 1; cycle <= 3; ++cycle) {
     sink.Process(4);
-    sink.ProcessIfPending(4); // same cycle: nothing more
+    sink.ProcessIfPending(4);  // same cycle: nothing more
     left.ProcessIfPending(4);
-    for (ProbeFilter* filter : {&source, &left, &right, &sink})
-    {
+    for (ProbeFilter* filter : {&source, &left, &right, &sink}) {
       EXPECT_EQ(filter->computed.size(), static_cast<std::size_t>(cycle));
       EXPECT_FALSE(filter->IsPending());
     }
@@ -216,15 +196,13 @@ TEST(BaseFilter, SharedUpstreamComputesOncePerCycle)
   EXPECT_EQ(right.GetInputView(0), source.GetOutputView(0));
 }
 
-TEST(BaseFilter, MarkPendingMarksEverythingUpstream)
-{
+TEST(BaseFilter, MarkPendingMarksEverythingUpstream) {
   ProbeFilter source(0, 1);
   ProbeFilter middle(1, 1);
   ProbeFilter sink(1, 0);
   middle.ConnectInput(0, &source, 0);
   sink.ConnectInput(0, &middle, 0);
-  for (ProbeFilter* filter : {&source, &middle, &sink})
-  {
+  for (ProbeFilter* filter : {&source, &middle, &sink}) {
     SetRate(*filter, 44100);
   }
   sink.Process(2);

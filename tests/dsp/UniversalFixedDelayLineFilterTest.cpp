@@ -14,22 +14,18 @@
 
 using Quorl::UniversalFixedDelayLineFilter;
 
-namespace
-{
+namespace {
 using Chain = DelayChain<UniversalFixedDelayLineFilter>;
 
-std::vector<double> Impulse(std::size_t length)
-{
+std::vector<double> Impulse(std::size_t length) {
   std::vector<double> signal(length, 0.0);
   signal[0] = 1.0;
   return signal;
 }
 
-std::vector<double> Ramp(std::size_t length)
-{
+std::vector<double> Ramp(std::size_t length) {
   std::vector<double> signal(length);
-  for (std::size_t t = 0; t < length; ++t)
-  {
+  for (std::size_t t = 0; t < length; ++t) {
     signal[t] = static_cast<double>(t + 1);
   }
   return signal;
@@ -37,53 +33,55 @@ std::vector<double> Ramp(std::size_t length)
 
 // Text of the std::out_of_range raised by `call` ("" when none).
 template <typename Call>
-std::string OutOfRangeOf(Call call)
-{
-  try
-  {
+std::string OutOfRangeOf(Call call) {
+  try {
     call();
-  }
-  catch (const std::out_of_range& error)
-  {
+  } catch (const std::out_of_range& error) {
     return error.what();
   }
   return "";
 }
-} // namespace
+}  // namespace
 
-TEST(UniversalFixedDelayLineFilter, SettersRefuseValuesOutsideTheirRangeAndKeepTheOldOne)
-{
+TEST(UniversalFixedDelayLineFilter, SettersRefuseValuesOutsideTheirRangeAndKeepTheOldOne) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const std::string delayLength = "Delay must be less than delay line size";
   const std::string delaySign = "Delay must be positive";
   const std::string feedbackRange = "Feedback must be between -1 and 1 to avoid divergence";
-  struct DelayCase
-  {
+  struct DelayCase {
     std::int32_t line;
     std::int64_t delay;
     std::string message;
   };
   const DelayCase delays[] = {
-      {192000, 192000, delayLength}, {192000, 191999, ""}, {192000, -1, delaySign}, {192000, 0, ""},
-      {1, 0, ""},  {1, 1, delayLength}, {0, 0, delayLength}, {192000, std::numeric_limits<std::int64_t>::min(), delaySign},
+      {192000, 192000, delayLength},
+      {192000, 191999, ""},
+      {192000, -1, delaySign},
+      {192000, 0, ""},
+      {1, 0, ""},
+      {1, 1, delayLength},
+      {0, 0, delayLength},
+      {192000, std::numeric_limits<std::int64_t>::min(), delaySign},
   };
-  for (const DelayCase& c : delays)
-  {
+  for (const DelayCase& c : delays) {
     UniversalFixedDelayLineFilter filter(c.line);
-    EXPECT_EQ(OutOfRangeOf([&] { filter.SetDelay(c.delay); }), c.message) << c.line << ": " << c.delay;
+    EXPECT_EQ(OutOfRangeOf([&] { filter.SetDelay(c.delay); }), c.message)
+        << c.line << ": " << c.delay;
     EXPECT_EQ(filter.GetDelay(), c.message.empty() ? c.delay : 0);
   }
 
-  struct FeedbackCase
-  {
+  struct FeedbackCase {
     double gain;
     std::string message;
   };
-  const FeedbackCase feedbacks[] = {{1.0, ""}, {-1.0, ""}, {0.25, ""}, {1.0001, feedbackRange},
-                                    {-1.0001, feedbackRange}, {nan, feedbackRange},
+  const FeedbackCase feedbacks[] = {{1.0, ""},
+                                    {-1.0, ""},
+                                    {0.25, ""},
+                                    {1.0001, feedbackRange},
+                                    {-1.0001, feedbackRange},
+                                    {nan, feedbackRange},
                                     {std::numeric_limits<double>::infinity(), feedbackRange}};
-  for (const FeedbackCase& c : feedbacks)
-  {
+  for (const FeedbackCase& c : feedbacks) {
     UniversalFixedDelayLineFilter filter(8);
     filter.SetFeedback(0.5);
     EXPECT_EQ(OutOfRangeOf([&] { filter.SetFeedback(c.gain); }), c.message) << c.gain;
@@ -98,8 +96,7 @@ TEST(UniversalFixedDelayLineFilter, SettersRefuseValuesOutsideTheirRangeAndKeepT
   EXPECT_EQ(filter.GetDelayLineLength(), 8);
 }
 
-TEST(UniversalFixedDelayLineFilter, FreshFilterPassesItsInputUnchanged)
-{
+TEST(UniversalFixedDelayLineFilter, FreshFilterPassesItsInputUnchanged) {
   Chain chain(192000);
   const std::vector<double> input = Ramp(1000);
   EXPECT_EQ(chain.Run(input, {64, 7, 300}), input);
@@ -109,10 +106,8 @@ TEST(UniversalFixedDelayLineFilter, FreshFilterPassesItsInputUnchanged)
   EXPECT_EQ(chain.line.GetFeedback(), 0.0);
 }
 
-TEST(UniversalFixedDelayLineFilter, ImpulseResponses)
-{
-  struct Case
-  {
+TEST(UniversalFixedDelayLineFilter, ImpulseResponses) {
+  struct Case {
     const char* name;
     std::int64_t delay;
     double blend, feedforward, feedback;
@@ -121,13 +116,24 @@ TEST(UniversalFixedDelayLineFilter, ImpulseResponses)
   };
   const std::vector<Case> cases = {
       {"delay 3 in blocks of 2", 3, 0.0, 1.0, 0.0, {2}, {0, 0, 0, 1, 0, 0, 0, 0}},
-      {"feedback comb across blocks", 1, 1.0, 0.0, 0.5, {3}, {1, 0.5, 0.25, 0.125, 0.0625, 0.03125, 0.015625}},
-      {"delay longer than every block", 10, 0.0, 1.0, 0.0, {4}, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0}},
+      {"feedback comb across blocks",
+       1,
+       1.0,
+       0.0,
+       0.5,
+       {3},
+       {1, 0.5, 0.25, 0.125, 0.0625, 0.03125, 0.015625}},
+      {"delay longer than every block",
+       10,
+       0.0,
+       1.0,
+       0.0,
+       {4},
+       {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0}},
       {"feed-forward comb", 2, 1.0, 0.5, 0.0, {1}, {1, 0, 0.5, 0, 0}},
       {"all-pass", 2, 0.5, 1.0, -0.5, {5, 1}, {0.5, 0, 0.75, 0, -0.375, 0, 0.1875, 0}},
   };
-  for (const Case& c : cases)
-  {
+  for (const Case& c : cases) {
     Chain chain(16);
     chain.line.SetDelay(c.delay);
     chain.line.SetBlend(c.blend);
@@ -137,8 +143,7 @@ TEST(UniversalFixedDelayLineFilter, ImpulseResponses)
   }
 }
 
-TEST(UniversalFixedDelayLineFilter, BlockLongerThanTheLineLeavesItsLastValuesInTheLine)
-{
+TEST(UniversalFixedDelayLineFilter, BlockLongerThanTheLineLeavesItsLastValuesInTheLine) {
   Chain chain(5);
   chain.line.SetDelay(4);
   const std::vector<double> input = Ramp(15);
@@ -148,10 +153,8 @@ TEST(UniversalFixedDelayLineFilter, BlockLongerThanTheLineLeavesItsLastValuesInT
   EXPECT_EQ(output, expected);
 }
 
-TEST(UniversalFixedDelayLineFilter, FullSetupSilencesTheLineAndKeepsTheSettings)
-{
-  for (bool byRate : {false, true})
-  {
+TEST(UniversalFixedDelayLineFilter, FullSetupSilencesTheLineAndKeepsTheSettings) {
+  for (bool byRate : {false, true}) {
     Chain chain(64);
     chain.line.SetDelay(4);
     chain.line.SetFeedback(0.5);
@@ -160,50 +163,41 @@ TEST(UniversalFixedDelayLineFilter, FullSetupSilencesTheLineAndKeepsTheSettings)
     const std::vector<double> ones(6, 1.0);
     std::vector<double> out(6);
     chain.Block(ones.data(), out.data(), 6);
-    if (byRate)
-    {
+    if (byRate) {
       chain.SetRate(48000);
-    }
-    else
-    {
+    } else {
       chain.line.FullSetup();
     }
     const std::vector<double> impulse = Impulse(6);
     chain.Block(impulse.data(), out.data(), 6);
-    EXPECT_EQ(out, (std::vector<double>{1, 0, 0, 0, 0.5, 0})) << (byRate ? "rate change" : "FullSetup");
+    EXPECT_EQ(out, (std::vector<double>{1, 0, 0, 0, 0.5, 0}))
+        << (byRate ? "rate change" : "FullSetup");
     EXPECT_EQ(chain.line.GetDelay(), 4);
     EXPECT_EQ(chain.line.GetFeedback(), 0.5);
   }
 }
 
-TEST(UniversalFixedDelayLineFilter, DelayZeroFeedsBackWhatTheWorkingBufferHeldBeforeTheBlock)
-{
+TEST(UniversalFixedDelayLineFilter, DelayZeroFeedsBackWhatTheWorkingBufferHeldBeforeTheBlock) {
   // w[i] = x[i] + feedback * (the buffer's value at i before this block); the buffer follows each
   // block's length: it keeps old values, grows with zeros and drops its tail when a block is shorter.
   Chain chain(8);
   chain.line.SetFeedback(0.5);
   chain.line.SetBlend(1.0);
   chain.line.SetFeedforward(1.0);
-  struct Step
-  {
+  struct Step {
     std::int64_t frames;
-    std::vector<double> w; // expected working buffer, y = 2 w
+    std::vector<double> w;  // expected working buffer, y = 2 w
   };
   const std::vector<Step> steps = {
-      {4, {1, 1, 1, 1}},
-      {4, {1.5, 1.5, 1.5, 1.5}},
-      {6, {1.75, 1.75, 1.75, 1.75, 1, 1}},
-      {2, {1.875, 1.875}},
-      {4, {1.9375, 1.9375, 1, 1}},
+      {4, {1, 1, 1, 1}},   {4, {1.5, 1.5, 1.5, 1.5}},   {6, {1.75, 1.75, 1.75, 1.75, 1, 1}},
+      {2, {1.875, 1.875}}, {4, {1.9375, 1.9375, 1, 1}},
   };
-  for (const Step& step : steps)
-  {
+  for (const Step& step : steps) {
     const std::vector<double> ones(static_cast<std::size_t>(step.frames), 1.0);
     std::vector<double> out(ones.size());
     chain.Block(ones.data(), out.data(), step.frames);
     std::vector<double> expected = step.w;
-    for (double& value : expected)
-    {
+    for (double& value : expected) {
       value *= 2.0;
     }
     EXPECT_EQ(out, expected) << "block of " << step.frames;
@@ -213,10 +207,8 @@ TEST(UniversalFixedDelayLineFilter, DelayZeroFeedsBackWhatTheWorkingBufferHeldBe
 // The fast line against the plain one, sample for sample and bit for bit, over random delays,
 // gains, block lengths from 0 to twice the line, and delay, gain, FullSetup and rate changes
 // between blocks.
-TEST(UniversalFixedDelayLineFilter, MatchesTheReferenceBitForBit)
-{
-  struct Plan
-  {
+TEST(UniversalFixedDelayLineFilter, MatchesTheReferenceBitForBit) {
+  struct Plan {
     std::int32_t line;
     int blocks;
   };
@@ -227,8 +219,7 @@ TEST(UniversalFixedDelayLineFilter, MatchesTheReferenceBitForBit)
   std::uniform_real_distribution<double> gain(-2.0, 2.0);
   std::int64_t compared = 0;
 
-  for (const Plan& plan : plans)
-  {
+  for (const Plan& plan : plans) {
     const std::int64_t m = plan.line;
     DelayChain<UniversalFixedDelayLineFilter> fast(plan.line);
     DelayChain<QuorlTest::ReferenceDelayLine> reference(plan.line);
@@ -236,8 +227,7 @@ TEST(UniversalFixedDelayLineFilter, MatchesTheReferenceBitForBit)
       return std::uniform_int_distribution<std::int64_t>(low, high)(random);
     };
     auto blockLength = [&]() -> std::int64_t {
-      if (m < 1000)
-      {
+      if (m < 1000) {
         return pick(0, 2 * m);
       }
       const double kind = unit(random);
@@ -247,20 +237,19 @@ TEST(UniversalFixedDelayLineFilter, MatchesTheReferenceBitForBit)
     std::int64_t delay = 0;
     double feedback = 0.0;
 
-    for (int block = 0; block < plan.blocks; ++block)
-    {
+    for (int block = 0; block < plan.blocks; ++block) {
       const double change = unit(random);
-      if (change < 0.2)
-      {
+      if (change < 0.2) {
         const double edge = unit(random);
         delay = edge < 0.1 ? 0 : edge < 0.2 ? m - 1 : pick(0, m - 1);
         fast.line.SetDelay(delay);
         reference.line.SetDelay(delay);
-      }
-      else if (change < 0.35)
-      {
+      } else if (change < 0.35) {
         const double edge = unit(random);
-        feedback = edge < 0.1 ? 1.0 : edge < 0.2 ? -1.0 : edge < 0.3 ? 0.0 : unit(random) * 2.0 - 1.0;
+        feedback = edge < 0.1   ? 1.0
+                   : edge < 0.2 ? -1.0
+                   : edge < 0.3 ? 0.0
+                                : unit(random) * 2.0 - 1.0;
         const double blend = gain(random);
         const double feedforward = gain(random);
         fast.line.SetFeedback(feedback);
@@ -269,20 +258,14 @@ TEST(UniversalFixedDelayLineFilter, MatchesTheReferenceBitForBit)
         reference.line.SetBlend(blend);
         fast.line.SetFeedforward(feedforward);
         reference.line.SetFeedforward(feedforward);
-      }
-      else if (change < 0.37)
-      {
+      } else if (change < 0.37) {
         fast.line.FullSetup();
         reference.line.FullSetup();
-      }
-      else if (change < 0.38)
-      {
+      } else if (change < 0.38) {
         const std::int32_t rate = unit(random) < 0.5 ? 44100 : 48000;
         fast.SetRate(rate);
         reference.SetRate(rate);
-      }
-      else if (change < 0.39)
-      {
+      } else if (change < 0.39) {
         // Outside a cycle: an empty block still empties the working buffer.
         fast.line.ComputeBlock(0);
         reference.line.ComputeBlock(0);
@@ -290,8 +273,7 @@ TEST(UniversalFixedDelayLineFilter, MatchesTheReferenceBitForBit)
 
       const std::int64_t frames = blockLength();
       in.resize(static_cast<std::size_t>(frames));
-      for (double& x : in)
-      {
+      for (double& x : in) {
         x = unit(random) < 0.02 ? 0.0 : signal(random);
       }
       outFast.assign(in.size(), 0.0);
@@ -299,13 +281,12 @@ TEST(UniversalFixedDelayLineFilter, MatchesTheReferenceBitForBit)
       fast.Block(in.data(), outFast.data(), frames);
       reference.Block(in.data(), outReference.data(), frames);
       compared += frames;
-      if (frames > 0)
-      {
+      if (frames > 0) {
         ASSERT_EQ(std::memcmp(outFast.data(), outReference.data(), in.size() * sizeof(double)), 0)
             << "line " << m << ", block " << block << " of " << frames << " frames, delay " << delay
             << ", feedback " << feedback;
       }
     }
   }
-  EXPECT_GE(compared, 1000000); // the plans above must keep the comparison this long
+  EXPECT_GE(compared, 1000000);  // the plans above must keep the comparison this long
 }

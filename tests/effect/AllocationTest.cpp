@@ -7,7 +7,6 @@
 
 #include "../support/AllocationCounter.h"
 
-
 namespace {
 
 TEST(VelmoraAllocation, BlocksAfterWarmUpAllocateNothing) {
@@ -20,13 +19,15 @@ TEST(VelmoraAllocation, BlocksAfterWarmUpAllocateNothing) {
     std::vector<double> in = Noise(kLongest, 5), out(kLongest);
     double* inputs[] = {in.data()};
     double* outputs[] = {out.data()};
-    for (int warmUp = 0; warmUp < 3; ++warmUp) effect.ProcessBlock(inputs, outputs, kLongest);
+    for (int warmUp = 0; warmUp < 3; ++warmUp)
+      effect.ProcessBlock(inputs, outputs, kLongest);
 
     const long long before = AllocationCount();
     for (int block = 0; block < 200; ++block) {
       const int frames = block % 7 == 0 ? kLongest : 1 + (block * 613) % kLongest;
       effect.ProcessBlock(inputs, outputs, frames);
-      if (block % 50 == 25) SetParameter(effect, block % 4, 10.0 + block);
+      if (block % 50 == 25)
+        SetParameter(effect, block % 4, 10.0 + block);
     }
     EXPECT_EQ(AllocationCount() - before, 0) << "preset " << preset;
   }

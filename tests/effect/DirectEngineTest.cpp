@@ -18,7 +18,8 @@ using namespace VelmoraConstants;
 std::vector<double> RunEngine(DirectEngine& engine, const std::vector<double>& in, int blockSize) {
   std::vector<double> out(in.size(), -99.0);
   for (size_t start = 0; start < in.size(); start += static_cast<size_t>(blockSize)) {
-    const int frames = static_cast<int>(std::min<size_t>(static_cast<size_t>(blockSize), in.size() - start));
+    const int frames =
+        static_cast<int>(std::min<size_t>(static_cast<size_t>(blockSize), in.size() - start));
     engine.Process(in.data() + start, out.data() + start, frames);
   }
   return out;
@@ -27,7 +28,8 @@ std::vector<double> RunEngine(DirectEngine& engine, const std::vector<double>& i
 TEST(DirectEngine, DescribesTheEffect) {
   DirectEngine engine;
   ASSERT_EQ(engine.PresetCount(), 4);
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(engine.PresetName(i), kPresets[i].name);
+  for (int i = 0; i < 4; ++i)
+    EXPECT_EQ(engine.PresetName(i), kPresets[i].name);
   ASSERT_EQ(engine.ParameterCount(), 4);
   for (int i = 0; i < 4; ++i) {
     EXPECT_EQ(engine.ParameterName(i), kParameters[i].name);
@@ -46,8 +48,14 @@ TEST(DirectEngine, PrepareRefusesRatesAndBlocksItCannotRun) {
     double rate;
     int block;
   } rows[] = {
-      {0.0, 512}, {0.5, 512}, {-44100.0, 512}, {std::nan(""), 512}, {std::numeric_limits<double>::infinity(), 512},
-      {3e9, 512}, {44100.0, 0}, {44100.0, -1},
+      {0.0, 512},
+      {0.5, 512},
+      {-44100.0, 512},
+      {std::nan(""), 512},
+      {std::numeric_limits<double>::infinity(), 512},
+      {3e9, 512},
+      {44100.0, 0},
+      {44100.0, -1},
   };
   for (const Row& r : rows) {
     DirectEngine engine;
@@ -74,8 +82,10 @@ TEST(DirectEngine, SetParameterRefusesWhatIsOutOfRange) {
   struct Row {
     int index;
     double value;
-  } refused[] = {{kDelay, 0.0}, {kDelay, 1000.5}, {kFeedback, 95.0}, {kBlend, std::nan("")}, {-1, 1.0}, {4, 1.0}};
-  for (const Row& r : refused) EXPECT_FALSE(engine.SetParameter(r.index, r.value)) << r.index << " " << r.value;
+  } refused[] = {{kDelay, 0.0},          {kDelay, 1000.5}, {kFeedback, 95.0},
+                 {kBlend, std::nan("")}, {-1, 1.0},        {4, 1.0}};
+  for (const Row& r : refused)
+    EXPECT_FALSE(engine.SetParameter(r.index, r.value)) << r.index << " " << r.value;
   EXPECT_EQ(engine.Effect().GetParameter(kDelay)->GetValue(), 1.0);
   EXPECT_EQ(engine.Effect().DelayFilter().GetDelay(), 48);
   EXPECT_EQ(engine.Effect().DelayFilter().GetFeedback(), 0.0);
@@ -105,11 +115,13 @@ TEST(DirectEngine, DoublePrecisionEqualsTheEffect) {
 TEST(DirectEngine, SinglePrecisionRoundsThroughFloat) {
   const std::vector<double> in = Noise(5000, 7);
   std::vector<double> rounded(in.size());
-  for (size_t i = 0; i < in.size(); ++i) rounded[i] = static_cast<float>(in[i]);
+  for (size_t i = 0; i < in.size(); ++i)
+    rounded[i] = static_cast<float>(in[i]);
   Velmora effect;
   ASSERT_TRUE(effect.LoadPreset(1));
   std::vector<double> expected = Render(effect, rounded, {128});
-  for (double& y : expected) y = static_cast<float>(y);
+  for (double& y : expected)
+    y = static_cast<float>(y);
 
   DirectEngine engine;
   ASSERT_TRUE(engine.Prepare(44100.0, 128, false));

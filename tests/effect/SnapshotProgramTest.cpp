@@ -20,25 +20,31 @@ namespace {
 
 std::unique_ptr<KIT_IBitmap> ReadPng(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
-  const std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const std::vector<char> bytes((std::istreambuf_iterator<char>(file)),
+                                std::istreambuf_iterator<char>());
   return KIT_DecodePng(bytes.data(), bytes.size());
 }
 
 // The number of pixels where the picture differs from the effect's own editor painted whole.
 int DifferencesFromEditor(const KIT_IBitmap& picture, Velmora& effect) {
   auto* editor = dynamic_cast<IGraphicsHeadless*>(effect.GetEditor());
-  if (!editor || !editor->PaintAll()) return -1;
+  if (!editor || !editor->PaintAll())
+    return -1;
   const KIT_IBitmap& screen = *editor->GetScreen();
-  if (picture.Width() != screen.Width() || picture.Height() != screen.Height()) return -1;
+  if (picture.Width() != screen.Width() || picture.Height() != screen.Height())
+    return -1;
   int different = 0;
   for (int y = 0; y < screen.Height(); ++y)
-    for (int x = 0; x < screen.Width(); ++x) different += picture.PixelAt(x, y) != screen.PixelAt(x, y);
+    for (int x = 0; x < screen.Width(); ++x)
+      different += picture.PixelAt(x, y) != screen.PixelAt(x, y);
   return different;
 }
 
 class SnapshotProgramTest : public ::testing::Test {
 protected:
-  int Run(const std::vector<std::string>& args) { return RunRenderProgram(args, CreateDefaultEngine, out_, err_); }
+  int Run(const std::vector<std::string>& args) {
+    return RunRenderProgram(args, CreateDefaultEngine, out_, err_);
+  }
   std::string File(const char* name) const { return scratch_.File(name); }
 
   ScratchDir scratch_;
@@ -54,12 +60,15 @@ TEST_F(SnapshotProgramTest, DefaultsAsTheEditorPaintsThem) {
   EXPECT_EQ(picture->Height(), 100);
   Velmora effect;
   EXPECT_EQ(DifferencesFromEditor(*picture, effect), 0);
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(scratch_.Path()), std::filesystem::directory_iterator()), 1)
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(scratch_.Path()),
+                          std::filesystem::directory_iterator()),
+            1)
       << "the picture and nothing else";
 }
 
 TEST_F(SnapshotProgramTest, PresetAndParametersShow) {
-  ASSERT_EQ(Run({"--snapshot", File("all-pass.png"), "--preset", "All pass", "Delay=500"}), 0) << err_.str();
+  ASSERT_EQ(Run({"--snapshot", File("all-pass.png"), "--preset", "All pass", "Delay=500"}), 0)
+      << err_.str();
   const auto picture = ReadPng(File("all-pass.png"));
   ASSERT_NE(picture, nullptr);
   Velmora effect;

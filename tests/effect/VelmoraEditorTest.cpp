@@ -40,8 +40,12 @@ protected:
 
   void SetUp() override { ASSERT_NE(editor, nullptr) << "the constructor attaches the editor"; }
 
-  IKnobMultiControlText* Readout() const { return dynamic_cast<IKnobMultiControlText*>(editor->GetControl(1)); }
-  IKnobMultiControl* Knob(int index) const { return dynamic_cast<IKnobMultiControl*>(editor->GetControl(index)); }
+  IKnobMultiControlText* Readout() const {
+    return dynamic_cast<IKnobMultiControlText*>(editor->GetControl(1));
+  }
+  IKnobMultiControl* Knob(int index) const {
+    return dynamic_cast<IKnobMultiControl*>(editor->GetControl(index));
+  }
   double Value(int parameter) { return effect.GetParameter(parameter)->GetValue(); }
 
   MenuVelmora effect;
@@ -107,7 +111,8 @@ TEST_F(VelmoraEditorTest, Layout) {
   auto* other = dynamic_cast<IGraphicsHeadless*>(second.GetEditor());
   ASSERT_NE(other, nullptr);
   EXPECT_NE(other, editor);
-  EXPECT_EQ(dynamic_cast<IKnobMultiControlText*>(other->GetControl(1))->GetStrip().bitmap, unipolar.bitmap)
+  EXPECT_EQ(dynamic_cast<IKnobMultiControlText*>(other->GetControl(1))->GetStrip().bitmap,
+            unipolar.bitmap)
       << "a second instance shares the decoded pictures";
 }
 
@@ -126,15 +131,20 @@ TEST_F(VelmoraEditorTest, SnapshotAtTheDefaults) {
   struct Frame {
     const KIT_IBitmap* strip;
     int x, frame;
-  } frames[] = {{unipolar.get(), 25, 2}, {unipolar.get(), 94, 43}, {bipolar.get(), 163, 33}, {bipolar.get(), 232, 22}};
+  } frames[] = {{unipolar.get(), 25, 2},
+                {unipolar.get(), 94, 43},
+                {bipolar.get(), 163, 33},
+                {bipolar.get(), 232, 22}};
   for (const Frame& f : frames) {
     const int top = (f.frame - 1) * 43;
-    KIT_Blit(&expected, f.strip, f.x, 26, KIT_Rect{0, top, 43, top + 43}, 1.0f, KIT_BlitCopy | KIT_BlitSourceAlpha);
+    KIT_Blit(&expected, f.strip, f.x, 26, KIT_Rect{0, top, 43, top + 43}, 1.0f,
+             KIT_BlitCopy | KIT_BlitSourceAlpha);
   }
   for (const Frame& f : frames) {
     int wrong = 0;
     for (int y = 26; y < 69; ++y)
-      for (int x = f.x; x < f.x + 43; ++x) wrong += screen.PixelAt(x, y) != expected.PixelAt(x, y);
+      for (int x = f.x; x < f.x + 43; ++x)
+        wrong += screen.PixelAt(x, y) != expected.PixelAt(x, y);
     EXPECT_EQ(wrong, 0) << "knob at x " << f.x << " should show frame " << f.frame;
   }
 
@@ -144,7 +154,8 @@ TEST_F(VelmoraEditorTest, SnapshotAtTheDefaults) {
   for (int y = 70; y < 90; ++y) {
     for (int x = 20; x < 74; ++x) {
       const uint32_t p = screen.PixelAt(x, y);
-      const int luminance = static_cast<int>(((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF)) / 3;
+      const int luminance =
+          static_cast<int>(((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF)) / 3;
       if (p != expected.PixelAt(x, y) && luminance < 100) {
         ++ink;
         meanX += x;
@@ -162,7 +173,8 @@ TEST_F(VelmoraEditorTest, SnapshotAtTheDefaults) {
   ASSERT_TRUE(scratch.DrawStyledText(style, "1.0 ms", Readout()->GetTextArea()));
   int different = 0;
   for (int y = 0; y < 100; ++y)
-    for (int x = 0; x < 300; ++x) different += screen.PixelAt(x, y) != scratch.GetBackBuffer()->PixelAt(x, y);
+    for (int x = 0; x < 300; ++x)
+      different += screen.PixelAt(x, y) != scratch.GetBackBuffer()->PixelAt(x, y);
   EXPECT_EQ(different, 0) << "the whole editor";
 }
 
@@ -223,7 +235,8 @@ TEST_F(VelmoraEditorTest, TypedDelayValues) {
     editor->HandleMouseDown(40, 80, Button(true));
     editor->HandleMouseUp(40, 80, Button(true));
     ASSERT_TRUE(editor->IsTextEntryOpen()) << c.keys;
-    if (c.pasted) editor->PasteIntoEntryBox(c.pasted);
+    if (c.pasted)
+      editor->PasteIntoEntryBox(c.pasted);
     editor->TypeIntoEntryBox(c.keys);
     editor->Tick();
     EXPECT_NEAR(Value(0), c.delay, 1e-9) << c.keys;
@@ -263,10 +276,12 @@ TEST_F(VelmoraEditorTest, DoubleClickRestoresTheDefault) {
 }
 
 TEST_F(VelmoraEditorTest, RightClickOnAKnobShowsTheHostMenu) {
-  for (int x : {40, 100, 180, 250}) editor->HandleMouseDown(x, 40, Button(false, true));
+  for (int x : {40, 100, 180, 250})
+    editor->HandleMouseDown(x, 40, Button(false, true));
   editor->HandleMouseDown(40, 80, Button(false, true));
   editor->HandleMouseDown(150, 10, Button(false, true));  // the background: nothing happens
-  EXPECT_EQ(effect.menus, (std::vector<std::string>{"0 40 40", "1 100 40", "2 180 40", "3 250 40", "0 40 80"}));
+  EXPECT_EQ(effect.menus,
+            (std::vector<std::string>{"0 40 40", "1 100 40", "2 180 40", "3 250 40", "0 40 80"}));
   EXPECT_EQ(editor->TextEntryRequestCount(), 0);
 }
 

@@ -48,7 +48,8 @@ bool LockIsFree(const Velmora& effect) {
   bool free = false;
   std::thread([&] {
     free = effect.TryLock();
-    if (free) effect.Unlock();
+    if (free)
+      effect.Unlock();
   }).join();
   return free;
 }
@@ -111,7 +112,8 @@ TEST(Velmora, ParameterTable) {
 TEST(Velmora, FreshEffectHasDefaultRatesAndPassesInputUnchanged) {
   Velmora effect;
   for (const Quorl::BaseFilter* filter :
-       {static_cast<const Quorl::BaseFilter*>(&effect.Source()), static_cast<const Quorl::BaseFilter*>(&effect.DelayFilter()),
+       {static_cast<const Quorl::BaseFilter*>(&effect.Source()),
+        static_cast<const Quorl::BaseFilter*>(&effect.DelayFilter()),
         static_cast<const Quorl::BaseFilter*>(&effect.Sink())}) {
     EXPECT_EQ(filter->GetInputSamplingRate(), 44100);
     EXPECT_EQ(filter->GetOutputSamplingRate(), 44100);
@@ -152,13 +154,22 @@ TEST(Velmora, DelayInSamplesAtEachRateIsLimitedToTheLine) {
     double rate, milliseconds;
     int64_t samples;
   } rows[] = {
-      {44100, 1.0, 44},      {44100, 0.1, 4},          {44100, 1000.0, 44100}, {48000, 10.0, 480},
-      {8000, 0.1, 0},        {96000, 0.1, 9},          {192000, 999.9, 191980},
+      {44100, 1.0, 44},
+      {44100, 0.1, 4},
+      {44100, 1000.0, 44100},
+      {48000, 10.0, 480},
+      {8000, 0.1, 0},
+      {96000, 0.1, 9},
+      {192000, 999.9, 191980},
       // The line holds at most 191999 samples: longer delays are limited, not refused.
-      {192000, 1000.0, 191999}, {384000, 499.9, 191961}, {384000, 500.0, 191999}, {384000, 1000.0, 191999},
+      {192000, 1000.0, 191999},
+      {384000, 499.9, 191961},
+      {384000, 500.0, 191999},
+      {384000, 1000.0, 191999},
   };
   for (const Row& r : rows) {
-    const std::string context = std::to_string(r.milliseconds) + " ms at " + std::to_string(r.rate) + " Hz";
+    const std::string context =
+        std::to_string(r.milliseconds) + " ms at " + std::to_string(r.rate) + " Hz";
     Velmora effect;
     SetParameter(effect, kDelay, 7.0);  // a different count first, so the row's own is seen
     effect.SetSampleRate(r.rate);
@@ -174,15 +185,17 @@ TEST(Velmora, GainsArePercentages) {
     int index;
     double value, gain;
   } rows[] = {
-      {kBlend, 100.0, 1.0},         {kBlend, 0.0, 0.0},          {kBlend, 33.33, 33.33 / 100.0},
-      {kFeedforward, -100.0, -1.0}, {kFeedforward, 100.0, 1.0},  {kFeedforward, 50.0, 0.5},
-      {kFeedback, 90.0, 0.9},       {kFeedback, -90.0, -0.9},    {kFeedback, 10.0, 0.1},
+      {kBlend, 100.0, 1.0},         {kBlend, 0.0, 0.0},         {kBlend, 33.33, 33.33 / 100.0},
+      {kFeedforward, -100.0, -1.0}, {kFeedforward, 100.0, 1.0}, {kFeedforward, 50.0, 0.5},
+      {kFeedback, 90.0, 0.9},       {kFeedback, -90.0, -0.9},   {kFeedback, 10.0, 0.1},
   };
   for (const Row& r : rows) {
     Velmora effect;
     SetParameter(effect, r.index, r.value);
     const Settings s = SettingsOf(effect);
-    const double gain = r.index == kBlend ? s.blend : r.index == kFeedforward ? s.feedforward : s.feedback;
+    const double gain = r.index == kBlend         ? s.blend
+                        : r.index == kFeedforward ? s.feedforward
+                                                  : s.feedback;
     EXPECT_EQ(gain, r.gain) << kParameters[r.index].name << " " << r.value;
   }
 }
@@ -200,12 +213,15 @@ TEST(Velmora, ValuesBelowTheMinimumFromNormalisedInput) {
       {kBlend, -1.0, -100.0, -1.0},
   };
   for (const Row& r : rows) {
-    const std::string context = std::string(kParameters[r.index].name) + " at " + std::to_string(r.normalized);
+    const std::string context =
+        std::string(kParameters[r.index].name) + " at " + std::to_string(r.normalized);
     Velmora effect;
     effect.SetParameterFromEditor(r.index, r.normalized);
     ASSERT_DOUBLE_EQ(effect.GetParameter(r.index)->GetValue(), r.value) << context;
     const Settings s = SettingsOf(effect);
-    const double gain = r.index == kBlend ? s.blend : r.index == kFeedforward ? s.feedforward : s.feedback;
+    const double gain = r.index == kBlend         ? s.blend
+                        : r.index == kFeedforward ? s.feedforward
+                                                  : s.feedback;
     EXPECT_DOUBLE_EQ(gain, r.gain) << context;
     EXPECT_TRUE(LockIsFree(effect)) << context;
   }
@@ -297,7 +313,8 @@ TEST(Velmora, RateChangeKeepsTheSampleCountUntilDelayChanges) {
   effect.SetSampleRate(96000.0);
   effect.PrepareToProcess();
   for (const Quorl::BaseFilter* filter :
-       {static_cast<const Quorl::BaseFilter*>(&effect.Source()), static_cast<const Quorl::BaseFilter*>(&effect.DelayFilter()),
+       {static_cast<const Quorl::BaseFilter*>(&effect.Source()),
+        static_cast<const Quorl::BaseFilter*>(&effect.DelayFilter()),
         static_cast<const Quorl::BaseFilter*>(&effect.Sink())}) {
     EXPECT_EQ(filter->GetInputSamplingRate(), 96000);
     EXPECT_EQ(filter->GetOutputSamplingRate(), 96000);
@@ -323,9 +340,9 @@ TEST(Velmora, EmptyBlocksAndMissingChannelsDoNothing) {
     double** outputs;
     int frames;
   } rows[] = {
-      {"0 frames", inputs, outputs, 0},           {"negative frames", inputs, outputs, -16},
-      {"no input array", nullptr, outputs, 16},   {"no output array", inputs, nullptr, 16},
-      {"null input channel", none, outputs, 16},  {"null output channel", inputs, none, 16},
+      {"0 frames", inputs, outputs, 0},          {"negative frames", inputs, outputs, -16},
+      {"no input array", nullptr, outputs, 16},  {"no output array", inputs, nullptr, 16},
+      {"null input channel", none, outputs, 16}, {"null output channel", inputs, none, 16},
   };
   for (const Row& r : rows) {
     Velmora effect, untouched;
@@ -370,8 +387,9 @@ TEST(Velmora, OutputEqualsTheFilterChainBitForBit) {
     Quorl::OutPointerFilter sink(nullptr, 1, 0, false);
     line.ConnectInput(0, &source, 0);
     sink.ConnectInput(0, &line, 0);
-    for (Quorl::BaseFilter* f : {static_cast<Quorl::BaseFilter*>(&source), static_cast<Quorl::BaseFilter*>(&line),
-                                 static_cast<Quorl::BaseFilter*>(&sink)}) {
+    for (Quorl::BaseFilter* f :
+         {static_cast<Quorl::BaseFilter*>(&source), static_cast<Quorl::BaseFilter*>(&line),
+          static_cast<Quorl::BaseFilter*>(&sink)}) {
       f->SetInputSamplingRate(44100);
       f->SetOutputSamplingRate(44100);
     }
@@ -437,12 +455,14 @@ TEST(Velmora, StateOfAFreshEffect) {
 TEST(Velmora, LoadedStateReachesTheFilter) {
   Velmora effect;
   IStateChunk chunk;
-  for (double v : {10.0, 50.0, 25.0, -20.0}) chunk.PutDouble(v);
+  for (double v : {10.0, 50.0, 25.0, -20.0})
+    chunk.PutDouble(v);
   EXPECT_EQ(effect.LoadState(chunk, 0), 32);
   ExpectSettings(effect, {441, 0.5, 0.25, -0.2}, "loaded");
   // Out-of-range values are clamped on loading, then mapped.
   IStateChunk wild;
-  for (double v : {5000.0, -1.0, 1e9, -1e9}) wild.PutDouble(v);
+  for (double v : {5000.0, -1.0, 1e9, -1e9})
+    wild.PutDouble(v);
   EXPECT_EQ(effect.LoadState(wild, 0), 32);
   ExpectSettings(effect, {44100, 0.0, 1.0, -0.9}, "clamped");
 }
@@ -465,7 +485,8 @@ TEST(Velmora, ParameterChangesAndPreparationTakeTheLock) {
   for (int k = 0; k < 2000; ++k) {
     effect.GetParameter(k % 4)->SetNormalizedValue((k % 10) / 10.0);
     effect.ParameterChanged(k % 4);
-    if (k % 100 == 0) effect.PrepareToProcess();
+    if (k % 100 == 0)
+      effect.PrepareToProcess();
   }
   done = true;
   audio.join();

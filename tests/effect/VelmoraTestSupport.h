@@ -13,11 +13,13 @@ inline void SetParameter(Velmora& effect, int index, double value) {
 }
 
 // Runs `input` through ProcessBlock in blocks whose lengths cycle through `blockSizes`.
-inline std::vector<double> Render(Velmora& effect, std::vector<double> input, const std::vector<int>& blockSizes) {
+inline std::vector<double> Render(Velmora& effect, std::vector<double> input,
+                                  const std::vector<int>& blockSizes) {
   std::vector<double> output(input.size(), -99.0);
   size_t start = 0;
   for (size_t k = 0; start < input.size(); ++k) {
-    const int frames = static_cast<int>(std::min<size_t>(blockSizes[k % blockSizes.size()], input.size() - start));
+    const int frames =
+        static_cast<int>(std::min<size_t>(blockSizes[k % blockSizes.size()], input.size() - start));
     double* inputs[] = {input.data() + start};
     double* outputs[] = {output.data() + start};
     effect.ProcessBlock(inputs, outputs, frames);
@@ -30,7 +32,8 @@ inline std::vector<double> Noise(size_t length, unsigned seed) {
   std::mt19937 random(seed);
   std::uniform_real_distribution<double> sample(-1.0, 1.0);
   std::vector<double> signal(length);
-  for (double& x : signal) x = sample(random);
+  for (double& x : signal)
+    x = sample(random);
   return signal;
 }
 

@@ -7,7 +7,6 @@
 
 #include "../support/AllocationCounter.h"
 
-
 namespace {
 
 TEST(Allocation, BlocksPresetsAndStateLoadsAllocateNothing) {
@@ -53,7 +52,8 @@ TEST(Allocation, BlocksPresetsAndStateLoadsAllocateNothing) {
     e.GetParameter(block % 4)->SetNormalizedValue(0.3);
     e.LoadPreset(block % 2);
     e.LoadState(state, 0);
-    if (block == 10) e.LoadPreset(3);  // capture into an undefined slot
+    if (block == 10)
+      e.LoadPreset(3);  // capture into an undefined slot
   }
   EXPECT_EQ(AllocationCount() - before, 0);
   EXPECT_STREQ(e.GetPresetName(3), "user preset 1");

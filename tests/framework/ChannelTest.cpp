@@ -22,7 +22,7 @@ TEST(Channels, ChannelTextParsing) {
       {"3", {{3, 0}}, 3, 0},
       {"2-x 0-2", {{2, 0}, {0, 2}}, 2, 2},
       {"-1-2", {{-1, 2}}, 0, 2},
-      {"1-1 ", {{1, 1}, {0, 0}}, 1, 1},  // a trailing space adds an unreadable pair
+      {"1-1 ", {{1, 1}, {0, 0}}, 1, 1},          // a trailing space adds an unreadable pair
       {"-99999999999-1", {{INT_MIN, 1}}, 0, 1},  // saturates instead of overflowing
   };
   for (const ConfigCase& r : rows) {
@@ -53,7 +53,8 @@ TEST(Channels, LegalIO) {
       {&mono, 2, 2, false},  {&mono, 0, 1, false},  {&mono, 1, 0, false},  {&multi, 1, 4, true},
       {&multi, 2, 4, false}, {&multi, -1, 4, true}, {&multi, 2, -5, true},
   };
-  for (const Row& r : rows) EXPECT_EQ(r.e->LegalIO(r.in, r.out), r.legal) << r.in << "-" << r.out;
+  for (const Row& r : rows)
+    EXPECT_EQ(r.e->LegalIO(r.in, r.out), r.legal) << r.in << "-" << r.out;
 }
 
 TEST(Channels, PassThroughCopiesAndZerosTheRest) {
@@ -91,7 +92,8 @@ TEST_F(Attached, UnconnectedInputsReadZerosEvenAfterSinglePrecisionUse) {
   e->ConnectInputChannels(0, 1, false);
   const double* in = e->GetInputs()[0];
   EXPECT_EQ(in, e->GetInputChannel(0)->Scratch());
-  for (int s = 0; s < 4; ++s) EXPECT_EQ(in[s], 0.0) << s;
+  for (int s = 0; s < 4; ++s)
+    EXPECT_EQ(in[s], 0.0) << s;
 }
 
 TEST_F(Attached, KthConnectedChannelTakesTheKthArray) {
@@ -190,7 +192,8 @@ TEST_F(Attached, SetMaxBlockSize) {
   e->SetMaxBlockSize(16);
   ASSERT_EQ(e->GetInputChannel(0)->ScratchSize(), 16);
   ASSERT_EQ(e->GetOutputChannel(0)->ScratchSize(), 16);
-  for (int s = 0; s < 16; ++s) EXPECT_EQ(e->GetInputChannel(0)->Scratch()[s], 0.0) << s;
+  for (int s = 0; s < 16; ++s)
+    EXPECT_EQ(e->GetInputChannel(0)->Scratch()[s], 0.0) << s;
   // Slots that pointed at the old scratch buffers follow the new ones.
   EXPECT_EQ(e->GetInputs()[0], e->GetInputChannel(0)->Scratch());
   EXPECT_EQ(e->GetOutputs()[0], e->GetOutputChannel(0)->Scratch());

@@ -20,7 +20,8 @@ public:
   }
   void PerformParameterEdit(int, double normalized) override { lastReported = normalized; }
   void ProcessBlock(double** in, double** out, int frames) override {
-    for (int s = 0; s < frames; ++s) out[0][s] = in[0][s] * lastValue;
+    for (int s = 0; s < frames; ++s)
+      out[0][s] = in[0][s] * lastValue;
     ++blocks;
     (void)lastReported;
   }
@@ -44,7 +45,7 @@ TEST(Concurrency, EditorChangesAndSerializationExcludeAudioBlocks) {
     float* ins[] = {in};
     float* outs[] = {out};
     while (!stop.load()) {
-      IEffectLock guard(e);  // as the binding holds it for a whole block
+      IEffectLock guard(e);                         // as the binding holds it for a whole block
       e.GetParameter(1)->SetNormalizedValue(0.25);  // a host change inside the block
       e.ParameterChanged(1);
       e.AttachInputs(0, 1, ins, 64);
@@ -55,7 +56,8 @@ TEST(Concurrency, EditorChangesAndSerializationExcludeAudioBlocks) {
   });
   std::thread reader([&] {  // the host's queries read values without the lock
     double sum = 0.0;
-    while (!stop.load()) sum += e.GetParameter(1)->GetNormalizedValue();
+    while (!stop.load())
+      sum += e.GetParameter(1)->GetNormalizedValue();
     EXPECT_GE(sum, 0.0);
   });
 
@@ -65,7 +67,8 @@ TEST(Concurrency, EditorChangesAndSerializationExcludeAudioBlocks) {
     IStateChunk chunk;
     ASSERT_TRUE(e.SerializeParams(chunk));
     ASSERT_EQ(chunk.Size(), 32);
-    if (i % 10 == 0) e.UnserializeParams(chunk, 0);
+    if (i % 10 == 0)
+      e.UnserializeParams(chunk, 0);
   }
   stop.store(true);
   audio.join();

@@ -29,7 +29,8 @@ TEST(EffectBase, FreshBase) {
   EXPECT_EQ(e.GetVendorId(), 0x5665786F);  // "Vexo"
   EXPECT_EQ(e.GetVersionCode(), 0x00010200);
   ASSERT_EQ(e.ParameterCount(), 4);
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(e.GetParameter(i)->GetKind(), KindNone);
+  for (int i = 0; i < 4; ++i)
+    EXPECT_EQ(e.GetParameter(i)->GetKind(), KindNone);
   ASSERT_EQ(e.PresetCount(), 4);
   for (int i = 0; i < 4; ++i) {
     EXPECT_FALSE(e.IsPresetDefined(i));
@@ -54,7 +55,8 @@ TEST(EffectBase, IndexesOutsideTheTablesGiveNothing) {
 TEST(EffectBase, NamesAreCutToTheirFields) {
   const std::string longName(200, 'n');
   struct Named : IEffectBase {
-    explicit Named(const char* n) : IEffectBase(0, "1-1", 0, n, n, n, 0, 0, 0, 0, false, false, 1) {}
+    explicit Named(const char* n)
+        : IEffectBase(0, "1-1", 0, n, n, n, 0, 0, 0, 0, false, false, 1) {}
   } e(longName.c_str());
   EXPECT_EQ(std::string(e.GetEffectName()), std::string(127, 'n'));
   EXPECT_EQ(std::string(e.GetProductName()), std::string(127, 'n'));
@@ -84,8 +86,10 @@ TEST(EffectBase, IdentifyHost) {
       {"Olive", HostLive},
       {"\xC4\xD6 standalone", HostStandalone},  // bytes above 127 are lowered safely
   };
-  for (const Row& r : rows) EXPECT_EQ(IEffectBase::IdentifyHost(r.name), r.code) << (r.name ? r.name : "null");
-  const std::string longName = std::string(300, 'x') + "reaper";  // beyond the 255 characters looked at
+  for (const Row& r : rows)
+    EXPECT_EQ(IEffectBase::IdentifyHost(r.name), r.code) << (r.name ? r.name : "null");
+  const std::string longName =
+      std::string(300, 'x') + "reaper";  // beyond the 255 characters looked at
   EXPECT_EQ(IEffectBase::IdentifyHost(longName.c_str()), HostUnknown);
 }
 
@@ -99,7 +103,8 @@ TEST(EffectBase, SetParameterFromEditorReportsBeforeNotifyingUnderTheLock) {
   EXPECT_EQ(e.log, expected);
 
   e.log.clear();
-  for (double bad : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
+  for (double bad :
+       {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
     e.SetParameterFromEditor(3, bad);
   }
   EXPECT_TRUE(e.log.empty());
@@ -173,8 +178,10 @@ TEST(EffectBase, RefreshEditorControlsPushesPlainValues) {
   e.AttachEditor(new FakeEditor(&editorLog));
   editorLog.clear();
   e.RefreshEditorControls();
-  const std::vector<Call> expected = {
-      {"update-plain", 0, 1.0}, {"update-plain", 1, 100.0}, {"update-plain", 2, 50.0}, {"update-plain", 3, 0.0}};
+  const std::vector<Call> expected = {{"update-plain", 0, 1.0},
+                                      {"update-plain", 1, 100.0},
+                                      {"update-plain", 2, 50.0},
+                                      {"update-plain", 3, 0.0}};
   EXPECT_EQ(editorLog, expected);
 }
 

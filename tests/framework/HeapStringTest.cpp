@@ -12,8 +12,12 @@ TEST(HeapString, CopiesUpToTheFirstNulOrTheLimit) {
     int maxLength;
     const char* expected;
   } rows[] = {
-      {"Main Input", -1, "Main Input"}, {"Main Input", 4, "Main"}, {"Main Input", 0, ""},
-      {"Out", 10, "Out"},               {nullptr, -1, ""},         {"", 3, ""},
+      {"Main Input", -1, "Main Input"},
+      {"Main Input", 4, "Main"},
+      {"Main Input", 0, ""},
+      {"Out", 10, "Out"},
+      {nullptr, -1, ""},
+      {"", 3, ""},
   };
   for (const Row& r : rows) {
     IHeapString s("previous text that is long");

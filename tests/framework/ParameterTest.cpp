@@ -43,10 +43,10 @@ TEST(Parameter, DefineDoubleRaisesMaximumAndDerivesPrecision) {
     double minimum, maximum, step, expectedMaximum;
     int expectedPrecision;
   } rows[] = {
-      {0.0, 0.0, 1.0, 1.0, 0},     // maximum raised to minimum + step
-      {0.0, 1.0, 1.0, 1.0, 0},     // maximum == minimum + step stays
+      {0.0, 0.0, 1.0, 1.0, 0},  // maximum raised to minimum + step
+      {0.0, 1.0, 1.0, 1.0, 0},  // maximum == minimum + step stays
       {0.0, 100.0, 0.1, 100.0, 1},  {0.0, 100.0, 0.01, 100.0, 2}, {0.0, 100.0, 0.05, 100.0, 2},
-      {0.0, 100.0, 0.25, 100.0, 2}, {0.0, 100.0, 1e-7, 100.0, 6},  {5.0, 2.0, 0.5, 5.5, 1},
+      {0.0, 100.0, 0.25, 100.0, 2}, {0.0, 100.0, 1e-7, 100.0, 6}, {5.0, 2.0, 0.5, 5.5, 1},
   };
   for (const Row& r : rows) {
     IParameter p;
@@ -151,12 +151,16 @@ TEST(Parameter, NonFiniteInputKeepsOrClampsTheValue) {
     bool normalized;
     double input, expected;
   } rows[] = {
-      {"normalized NaN", true, kNaN, 10.0},   {"normalized +Inf", true, kInf, 10.0},
-      {"normalized -Inf", true, -kInf, 10.0}, {"plain NaN", false, kNaN, 10.0},
-      {"plain +Inf", false, kInf, 90.0},      {"plain -Inf", false, -kInf, -90.0},
+      {"normalized NaN", true, kNaN, 10.0},
+      {"normalized +Inf", true, kInf, 10.0},
+      {"normalized -Inf", true, -kInf, 10.0},
+      {"plain NaN", false, kNaN, 10.0},
+      {"plain +Inf", false, kInf, 90.0},
+      {"plain -Inf", false, -kInf, -90.0},
       // A finite position so far below 0 that the mapping overflows must not store -Inf
       // (it would be saved with the state); ordinary positions below 0 still go below the range.
-      {"normalized -1.77e308", true, -1.77e308, 10.0}, {"normalized -1", true, -1.0, -270.0},
+      {"normalized -1.77e308", true, -1.77e308, 10.0},
+      {"normalized -1", true, -1.0, -270.0},
   };
   for (const Row& r : rows) {
     IParameter p;
@@ -194,11 +198,18 @@ TEST(Parameter, FormatValueNumbers) {
     double x;
     const char* expected;
   } rows[] = {
-      {&integer, 2.7, "2"},           {&integer, -2.7, "-2"},          {&integer, 1e300, "2147483647"},
-      {&integer, -1e300, "-2147483648"}, {&integer, kNaN, "0"},        {&integer, kInf, "2147483647"},
-      {&oneDecimal, 2.25, "2.2"},     {&negated, 5.0, "-5.0"},         {&negated, -2.5, "2.5"},
+      {&integer, 2.7, "2"},
+      {&integer, -2.7, "-2"},
+      {&integer, 1e300, "2147483647"},
+      {&integer, -1e300, "-2147483648"},
+      {&integer, kNaN, "0"},
+      {&integer, kInf, "2147483647"},
+      {&oneDecimal, 2.25, "2.2"},
+      {&negated, 5.0, "-5.0"},
+      {&negated, -2.5, "2.5"},
   };
-  for (const Row& r : rows) EXPECT_EQ(Format(*r.p, r.x, false), r.expected) << "x = " << r.x;
+  for (const Row& r : rows)
+    EXPECT_EQ(Format(*r.p, r.x, false), r.expected) << "x = " << r.x;
 }
 
 TEST(Parameter, FormatValueNeverOverrunsTheBuffer) {
@@ -242,11 +253,12 @@ TEST_F(ValueTexts, FormatUsesTheFirstMatchingText) {
     bool useTexts;
     const char* expected;
   } rows[] = {
-      {1.0, true, "on"},  {1.9, true, "on"},  {-0.5, true, "off"}, {1.0, false, "1"},
-      {2.0, true, "2"},   // the first entry for 2 is empty: the number is shown
-      {4.0, true, "4"},   // no entry
+      {1.0, true, "on"}, {1.9, true, "on"}, {-0.5, true, "off"},
+      {1.0, false, "1"}, {2.0, true, "2"},  // the first entry for 2 is empty: the number is shown
+      {4.0, true, "4"},                     // no entry
   };
-  for (const Row& r : rows) EXPECT_EQ(Format(p, r.x, false, r.useTexts), r.expected) << "x = " << r.x;
+  for (const Row& r : rows)
+    EXPECT_EQ(Format(p, r.x, false, r.useTexts), r.expected) << "x = " << r.x;
   EXPECT_EQ(Format(p, 0.2, true), "on");  // normalised 0.2 of 0..5 is 1
 }
 

@@ -11,20 +11,23 @@ namespace {
 
 IStateChunk ChunkOf(std::initializer_list<double> values) {
   IStateChunk chunk;
-  for (double v : values) chunk.PutDouble(v);
+  for (double v : values)
+    chunk.PutDouble(v);
   return chunk;
 }
 
 std::vector<double> Values(const IEffectBase& e) {
   std::vector<double> v;
-  for (int i = 0; i < e.ParameterCount(); ++i) v.push_back(e.GetParameter(i)->GetValue());
+  for (int i = 0; i < e.ParameterCount(); ++i)
+    v.push_back(e.GetParameter(i)->GetValue());
   return v;
 }
 
 std::vector<Call> Changed(std::initializer_list<double> values) {
   std::vector<Call> calls;
   int i = 0;
-  for (double v : values) calls.push_back({"changed", i++, v});
+  for (double v : values)
+    calls.push_back({"changed", i++, v});
   return calls;
 }
 
@@ -44,8 +47,14 @@ TEST(StateChunk, GetDoubleNeedsEightBytes) {
     int32_t position, result;
     double value;
   } rows[] = {
-      {0, 8, 1.5},   {8, 16, 2.5},  {16, 24, 0.0}, {17, -1, -9.0}, {24, -1, -9.0},
-      {-1, -1, -9.0}, {std::numeric_limits<int32_t>::max(), -1, -9.0}, {std::numeric_limits<int32_t>::min(), -1, -9.0},
+      {0, 8, 1.5},
+      {8, 16, 2.5},
+      {16, 24, 0.0},
+      {17, -1, -9.0},
+      {24, -1, -9.0},
+      {-1, -1, -9.0},
+      {std::numeric_limits<int32_t>::max(), -1, -9.0},
+      {std::numeric_limits<int32_t>::min(), -1, -9.0},
   };
   for (const Row& r : rows) {
     double out = -9.0;
@@ -78,7 +87,8 @@ TEST_F(State, SerializeAppendsOnePlainValuePerParameter) {
   ASSERT_TRUE(e.SerializeParams(chunk));
   ASSERT_EQ(chunk.Size(), 40);
   double v[5];
-  for (int i = 0; i < 5; ++i) ASSERT_EQ(chunk.GetDouble(8 * i, v[i]), 8 * i + 8);
+  for (int i = 0; i < 5; ++i)
+    ASSERT_EQ(chunk.GetDouble(8 * i, v[i]), 8 * i + 8);
   EXPECT_EQ(v[0], 7.0);
   EXPECT_EQ(v[1], 1.0);
   EXPECT_EQ(v[2], 100.0);
@@ -111,7 +121,8 @@ TEST_F(State, UnserializeCompleteShortLongAndEmptyChunks) {
   for (Row& r : rows) {
     SCOPED_TRACE(r.what);
     const double previous[4] = {2.0, 12.0, 13.0, 14.0};
-    for (int i = 0; i < 4; ++i) e.GetParameter(i)->SetValue(previous[i]);
+    for (int i = 0; i < 4; ++i)
+      e.GetParameter(i)->SetValue(previous[i]);
     e.log.clear();
     EXPECT_EQ(e.UnserializeParams(r.chunk, r.start), r.result);
     EXPECT_EQ(Values(e), r.values);
@@ -198,7 +209,8 @@ TEST_F(State, LoadPresetRecallsNotifiesAndRefreshes) {
   EXPECT_EQ(editorLog[3], (Call{"update-plain", 3, 10.0}));
 
   e.log.clear();
-  for (int bad : {4, -1, 1000}) EXPECT_FALSE(e.LoadPreset(bad)) << bad;
+  for (int bad : {4, -1, 1000})
+    EXPECT_FALSE(e.LoadPreset(bad)) << bad;
   EXPECT_EQ(e.GetCurrentPreset(), 1);
   EXPECT_TRUE(e.log.empty());
 }

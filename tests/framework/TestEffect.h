@@ -1,8 +1,8 @@
 #pragma once
 
+#include "framework/FourCharCode.h"
 #include "framework/IEditorGraphics.h"
 #include "framework/IEffectBase.h"
-#include "framework/FourCharCode.h"
 
 #include <string>
 #include <vector>
@@ -12,7 +12,9 @@ struct Call {
   std::string what;
   int index;
   double value;
-  bool operator==(const Call& o) const { return what == o.what && index == o.index && value == o.value; }
+  bool operator==(const Call& o) const {
+    return what == o.what && index == o.index && value == o.value;
+  }
 };
 
 // Records the calls on an editor; tells the test when it is destroyed.
@@ -21,7 +23,8 @@ public:
   explicit FakeEditor(std::vector<Call>* callLog, bool* destroyedFlag = nullptr)
       : log(callLog), destroyed(destroyedFlag) {}
   ~FakeEditor() override {
-    if (destroyed) *destroyed = true;
+    if (destroyed)
+      *destroyed = true;
   }
   void UpdateControlsFromParam(int paramIndex, double value, bool isNormalized) override {
     log->push_back({isNormalized ? "update-normalized" : "update-plain", paramIndex, value});
@@ -58,7 +61,9 @@ public:
   void ParameterChanged(int index) override {
     log.push_back({"changed", index, GetParameter(index) ? GetParameter(index)->GetValue() : 0.0});
   }
-  void PerformParameterEdit(int index, double normalized) override { log.push_back({"perform", index, normalized}); }
+  void PerformParameterEdit(int index, double normalized) override {
+    log.push_back({"perform", index, normalized});
+  }
   void PresetsChanged() override { log.push_back({"presets-changed", GetCurrentPreset(), 0.0}); }
   void ProcessBlock(double** in, double** out, int frames) override {
     ++processCalls;
@@ -68,7 +73,8 @@ public:
       return;
     }
     for (int c = 0; c < NumOutputChannels(); ++c) {
-      for (int s = 0; s < frames; ++s) out[c][s] = (c < NumInputChannels() ? in[c][s] : 0.0) * gain;
+      for (int s = 0; s < frames; ++s)
+        out[c][s] = (c < NumInputChannels() ? in[c][s] : 0.0) * gain;
     }
   }
 

@@ -13,7 +13,8 @@ namespace {
 // Counts the pictures it is asked to decode.
 class CountingGraphics : public TestGraphics {
 public:
-  explicit CountingGraphics(IEffectBase* plugin) : TestGraphics(plugin, 300, 100, KitTestResources()) {}
+  explicit CountingGraphics(IEffectBase* plugin)
+      : TestGraphics(plugin, 300, 100, KitTestResources()) {}
   std::unique_ptr<KIT_IBitmap> LoadPlatformBitmap(int number, const char* name) override {
     ++decodes;
     return TestGraphics::LoadPlatformBitmap(number, name);
@@ -45,7 +46,7 @@ TEST(BitmapCache, NameChoosesTheDecoderByItsExtension) {
     int number;  // each its own, so no earlier load answers from the cache
     const char* name;
     bool loads;
-  } cases[] = {{201, "picture.PNG", true}, {201, "a.b.Png", true}, {201, "picture.bmp", false},
+  } cases[] = {{201, "picture.PNG", true}, {201, "a.b.Png", true},      {201, "picture.bmp", false},
                {201, "png", false},        {201, "old.png.bak", false}, {201, nullptr, false}};
   for (const Case& c : cases) {
     auto bitmap = graphics.LoadPlatformBitmap(c.number, c.name);

@@ -24,7 +24,8 @@ public:
   Watcher(IEffectBase* plugin, const IRectangle& area) : IControl(plugin, area, 0) {}
   bool Draw(IGraphics&) override {
     last = GetValue();
-    if (last != kA && last != kB && last != kLast && last != 0.0) ++foreign;
+    if (last != kA && last != kB && last != kLast && last != 0.0)
+      ++foreign;
     ++draws;
     return true;
   }

@@ -36,7 +36,9 @@ protected:
   IKnobMultiControl* knob;
 };
 
-TEST_F(KnobTest, AreaIsOneFrameAtItsCorner) { EXPECT_EQ(knob->GetDrawArea(), IRectangle(94, 26, 137, 69)); }
+TEST_F(KnobTest, AreaIsOneFrameAtItsCorner) {
+  EXPECT_EQ(knob->GetDrawArea(), IRectangle(94, 26, 137, 69));
+}
 
 TEST_F(KnobTest, DragArithmetic) {
   struct Case {
@@ -56,7 +58,8 @@ TEST_F(KnobTest, DragArithmetic) {
     knob->MouseDrag(0, 0, c.dX, c.dY, Left(c.shift, c.control));
     EXPECT_DOUBLE_EQ(knob->GetValue(), c.expected) << c.name;
     ASSERT_EQ(plugin.log.size(), 1u) << c.name;
-    EXPECT_EQ(plugin.log[0], "perform 1 " + RecordingPlugin::Number(c.expected)) << c.name << ": pushed at once";
+    EXPECT_EQ(plugin.log[0], "perform 1 " + RecordingPlugin::Number(c.expected))
+        << c.name << ": pushed at once";
   }
   EXPECT_DOUBLE_EQ(plugin.GetParameter(1)->GetValue(), 50.0);
 }
@@ -67,7 +70,8 @@ TEST_F(KnobTest, MovementBeyondTheEndIsLost) {
   knob->MouseDrag(0, 0, 0, -100, Left());
   EXPECT_DOUBLE_EQ(knob->GetValue(), 1.0);
   knob->MouseDrag(0, 0, 0, 1, Left());
-  EXPECT_DOUBLE_EQ(knob->GetValue(), 1.0 - 1.0 / 172.0) << "falls as soon as the pointer moves down";
+  EXPECT_DOUBLE_EQ(knob->GetValue(), 1.0 - 1.0 / 172.0)
+      << "falls as soon as the pointer moves down";
 }
 
 TEST_F(KnobTest, HorizontalKnobFollowsX) {
@@ -84,7 +88,10 @@ TEST_F(KnobTest, WheelArithmetic) {
     int notches;
     bool shift;
     double expected;
-  } cases[] = {{0.995, 1, false, 1.0}, {0.5, -2, false, 0.48}, {0.5, 1, true, 0.501}, {0.0005, -1, true, 0.0}};
+  } cases[] = {{0.995, 1, false, 1.0},
+               {0.5, -2, false, 0.48},
+               {0.5, 1, true, 0.501},
+               {0.0005, -1, true, 0.0}};
   for (const Case& c : cases) {
     Start(c.start);
     knob->MouseWheel(0, 0, Left(c.shift), c.notches);
@@ -140,7 +147,8 @@ TEST_F(KnobTest, MarkDirtyClampsIntoTheClampRange) {
     Start(c.value);
     knob->MarkDirty(true);
     EXPECT_DOUBLE_EQ(knob->GetValue(), c.expected) << c.value;
-    EXPECT_EQ(plugin.log, std::vector<std::string>{"perform 1 " + RecordingPlugin::Number(c.expected)});
+    EXPECT_EQ(plugin.log,
+              std::vector<std::string>{"perform 1 " + RecordingPlugin::Number(c.expected)});
   }
 }
 

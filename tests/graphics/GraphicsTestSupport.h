@@ -16,8 +16,8 @@
 class RecordingPlugin : public IEffectBase {
 public:
   explicit RecordingPlugin(int bindingKind = 1, int parameterCount = 4)
-      : IEffectBase(parameterCount, "1-1", 1, "Velmora", "", "Nordwend", 0x00010200, FourCharCode("Kq7z"), FourCharCode("Vexo"),
-                    0, false, false, bindingKind) {
+      : IEffectBase(parameterCount, "1-1", 1, "Velmora", "", "Nordwend", 0x00010200,
+                    FourCharCode("Kq7z"), FourCharCode("Vexo"), 0, false, false, bindingKind) {
     GetParameter(0)->DefineDouble("Delay", 1.0, 0.1, 1000.0, 0.1, "ms", "", 1.0);
     GetParameter(0)->SetCurveExponent(2.0);
     GetParameter(1)->DefineDouble("Blend", 100.0, 0.0, 100.0, 0.01, "%", "", 1.0);
@@ -31,7 +31,8 @@ public:
     log.push_back("perform " + std::to_string(index) + " " + Number(normalized));
   }
   void ShowHostParameterMenu(int index, int x, int y) override {
-    log.push_back("menu " + std::to_string(index) + " " + std::to_string(x) + " " + std::to_string(y));
+    log.push_back("menu " + std::to_string(index) + " " + std::to_string(x) + " " +
+                  std::to_string(y));
   }
 
   static std::string Number(double v) {
@@ -47,7 +48,8 @@ public:
 // "drag dX dY", "double", "wheel n", "text T".
 class ProbeControl : public IControl {
 public:
-  ProbeControl(IEffectBase* plugin, const IRectangle& area, int paramIndex = -1) : IControl(plugin, area, paramIndex) {}
+  ProbeControl(IEffectBase* plugin, const IRectangle& area, int paramIndex = -1)
+      : IControl(plugin, area, paramIndex) {}
 
   bool Draw(IGraphics&) override {
     ++draws;
@@ -77,7 +79,8 @@ public:
 // A headless host without pictures, its back buffer made.
 class TestGraphics : public IGraphicsHeadless {
 public:
-  explicit TestGraphics(IEffectBase* plugin, int width = 300, int height = 100, KIT_Module resources = nullptr)
+  explicit TestGraphics(IEffectBase* plugin, int width = 300, int height = 100,
+                        KIT_Module resources = nullptr)
       : IGraphicsHeadless(plugin, width, height, 25, resources) {
     PrepareDrawing();
   }

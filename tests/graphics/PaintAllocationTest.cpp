@@ -10,7 +10,6 @@
 
 #include "../support/AllocationCounter.h"
 
-
 namespace {
 
 // Writes its parameter's value and unit, as a read-out does.
@@ -19,7 +18,8 @@ public:
   Readout(IEffectBase* plugin, const IRectangle& area) : IControl(plugin, area, 0) {}
   bool Draw(IGraphics& graphics) override {
     char text[32];
-    plugin->GetParameter(0)->FormatValue(plugin->GetParameter(0)->GetValue(), false, text, 24, true);
+    plugin->GetParameter(0)->FormatValue(plugin->GetParameter(0)->GetValue(), false, text, 24,
+                                         true);
     return graphics.DrawStyledText(textStyle, text, drawArea);
   }
 };
@@ -37,7 +37,8 @@ TEST(PaintAllocation, PaintsAfterTheFirstAllocateNothing) {
   graphics.AddControl(new Readout(&plugin, IRectangle(25, 70, 68, 90)));
   graphics.AddControl(new IKnobMultiControl(&plugin, 94, 26, 1, knob, DirectionVertical, 4.0));
   ITextStyle warm = graphics.GetControl(1)->GetTextStyle();
-  ASSERT_TRUE(graphics.DrawStyledText(warm, "0123456789.-", IRectangle(0, 0, 300, 20))) << "a font is needed";
+  ASSERT_TRUE(graphics.DrawStyledText(warm, "0123456789.-", IRectangle(0, 0, 300, 20)))
+      << "a font is needed";
   graphics.PaintAll();
 
   const long long before = AllocationCount();

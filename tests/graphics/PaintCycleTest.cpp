@@ -19,7 +19,8 @@ protected:
     feedforward = graphics.AddProbe(IRectangle(163, 26, 206, 69), 2);
     feedback = graphics.AddProbe(IRectangle(232, 26, 275, 69), 3);
     graphics.CleanAll();
-    for (ProbeControl* c : {background, delay, blend, feedforward, feedback}) c->draws = 0;
+    for (ProbeControl* c : {background, delay, blend, feedforward, feedback})
+      c->draws = 0;
   }
 
   RecordingPlugin plugin;
@@ -100,7 +101,8 @@ class DrawingTest : public ::testing::Test {
 protected:
   DrawingTest() : pixels(2, 1849) {
     for (int y = 0; y < pixels.Height(); ++y)
-      for (int x = 0; x < pixels.Width(); ++x) pixels.Row(y)[x] = 0xFF000000u | static_cast<uint32_t>(y << 8 | x);
+      for (int x = 0; x < pixels.Width(); ++x)
+        pixels.Row(y)[x] = 0xFF000000u | static_cast<uint32_t>(y << 8 | x);
     strip.bitmap = &pixels;
     strip.width = 2;
     strip.height = 1849;
@@ -109,7 +111,8 @@ protected:
   }
 
   // DrawBitmapFrame inside a paint, through a control that draws just that.
-  void Draw(const IBitmapStrip& s, const IRectangle& area, int frame, IBlend blend = IBlend(BlendClobber, 1.0f)) {
+  void Draw(const IBitmapStrip& s, const IRectangle& area, int frame,
+            IBlend blend = IBlend(BlendClobber, 1.0f)) {
     struct Once : IControl {
       Once(const IBitmapStrip& s, const IRectangle& a, int f, IBlend b)
           : IControl(nullptr, a), s(s), f(f), b(b) {}
@@ -141,13 +144,15 @@ TEST_F(DrawingTest, FramesStartAtTheirRow) {
     graphics.GetBackBuffer()->Fill(0);
     Draw(strip, IRectangle(10, 20, 12, 63), c.frame);
     EXPECT_EQ(graphics.GetBackBuffer()->PixelAt(10, 20), Row(c.row)) << "frame " << c.frame;
-    EXPECT_EQ(graphics.GetBackBuffer()->PixelAt(11, 62), Row(c.row + 42) | 1u) << "frame " << c.frame;
+    EXPECT_EQ(graphics.GetBackBuffer()->PixelAt(11, 62), Row(c.row + 42) | 1u)
+        << "frame " << c.frame;
   }
   IBitmapStrip single = strip;
   single.frameCount = 1;
   graphics.GetBackBuffer()->Fill(0);
   Draw(single, IRectangle(10, 20, 12, 63), 22);
-  EXPECT_EQ(graphics.GetBackBuffer()->PixelAt(10, 20), Row(0)) << "a one-frame strip draws from the top";
+  EXPECT_EQ(graphics.GetBackBuffer()->PixelAt(10, 20), Row(0))
+      << "a one-frame strip draws from the top";
 }
 
 TEST_F(DrawingTest, DrawingIsClippedToThePaint) {
@@ -160,7 +165,8 @@ TEST_F(DrawingTest, DrawingIsClippedToThePaint) {
   graphics.AddControl(new Half(strip));
   graphics.Paint(IRectangle(0, 40, 300, 100));
   EXPECT_EQ(graphics.GetBackBuffer()->PixelAt(10, 39), 0u) << "above the paint";
-  EXPECT_EQ(graphics.GetBackBuffer()->PixelAt(10, 40), Row(903 + 20)) << "the part inside, from its own row";
+  EXPECT_EQ(graphics.GetBackBuffer()->PixelAt(10, 40), Row(903 + 20))
+      << "the part inside, from its own row";
   EXPECT_EQ(graphics.GetScreen()->PixelAt(10, 40), Row(903 + 20)) << "presented";
   EXPECT_EQ(graphics.GetScreen()->PixelAt(10, 39), 0u) << "only the paint area is presented";
 
@@ -184,7 +190,8 @@ TEST_F(DrawingTest, TouchingControlsMeetButDrawNothingOfEachOther) {
   graphics.AddControl(right);
   graphics.Paint(IRectangle(25, 26, 68, 90));
   EXPECT_EQ(right->draws, 1) << "the paint's right edge touches it: they meet";
-  EXPECT_EQ(graphics.GetBackBuffer()->PixelAt(68, 26), 0u) << "but the intersection is zero pixels wide";
+  EXPECT_EQ(graphics.GetBackBuffer()->PixelAt(68, 26), 0u)
+      << "but the intersection is zero pixels wide";
 }
 
 TEST_F(DrawingTest, BlendMethodsChooseTheKitMode) {
@@ -227,7 +234,8 @@ TEST_F(DrawingTest, GreyedControlDrawsAtAQuarter) {
   control->SetGrayed(true);
   graphics.GetBackBuffer()->Fill(0xFF000000);
   graphics.Paint(IRectangle(50, 50, 54, 54));
-  EXPECT_EQ(graphics.GetBackBuffer()->PixelAt(51, 51) & 0xFFFFFF, 0x404040u);  // 0.25 x 255, rounded
+  EXPECT_EQ(graphics.GetBackBuffer()->PixelAt(51, 51) & 0xFFFFFF,
+            0x404040u);  // 0.25 x 255, rounded
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ TEST_F(RoutingTest, PressDragReleaseIsOneEdit) {
 
 TEST_F(RoutingTest, CapturedControlTakesEverythingUntilRelease) {
   graphics.HandleMouseDown(100, 50, Left());
-  graphics.HandleMouseDrag(10, 90, Left());   // over the background
+  graphics.HandleMouseDrag(10, 90, Left());     // over the background
   graphics.HandleMouseDrag(-400, 900, Left());  // outside the editor
   graphics.HandleMouseUp(-400, 900, Left());
   EXPECT_EQ(knob->events, (Log{"down 100 50", "drag -90 40", "drag -410 810", "up"}));
@@ -146,7 +146,8 @@ TEST(UpdateControlsFromParam, ReachesExactlyTheBoundControls) {
   ProbeControl* follower = graphics.AddProbe(IRectangle(10, 0, 20, 10), 1);
   follower->AddAuxParam(2);
   follower->AddAuxParam(3);
-  for (int i = 0; i < 4; ++i) graphics.UpdateControlsFromParam(i, 0.5, true);
+  for (int i = 0; i < 4; ++i)
+    graphics.UpdateControlsFromParam(i, 0.5, true);
   graphics.CleanAll();
   graphics.CleanAll();
 

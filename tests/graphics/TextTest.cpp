@@ -11,9 +11,10 @@
 
 namespace {
 
-ITextStyle Style(int size = 10, IArgbColor color = IArgbColor(255, 0, 0, 0), int alignment = AlignCenter) {
-  return ITextStyle("Verdana", size, color, IArgbColor(255, 255, 255, 255), IArgbColor(), StyleBold, alignment, 0,
-                    QualityDefault);
+ITextStyle Style(int size = 10, IArgbColor color = IArgbColor(255, 0, 0, 0),
+                 int alignment = AlignCenter) {
+  return ITextStyle("Verdana", size, color, IArgbColor(255, 255, 255, 255), IArgbColor(), StyleBold,
+                    alignment, 0, QualityDefault);
 }
 
 struct Ink {
@@ -27,13 +28,16 @@ Ink InkOf(const KIT_IBitmap& bitmap) {
   for (int y = 0; y < bitmap.Height(); ++y) {
     for (int x = 0; x < bitmap.Width(); ++x) {
       const int blue = static_cast<int>(bitmap.PixelAt(x, y) & 0xFF);
-      if (blue >= 200) continue;
+      if (blue >= 200)
+        continue;
       ++ink.pixels;
       ink.meanX += x;
-      if (blue < ink.darkest) ink.darkest = blue;
+      if (blue < ink.darkest)
+        ink.darkest = blue;
     }
   }
-  if (ink.pixels) ink.meanX /= ink.pixels;
+  if (ink.pixels)
+    ink.meanX /= ink.pixels;
   return ink;
 }
 
@@ -95,7 +99,8 @@ TEST_F(TextTest, FontThatCannotBeMadeDrawsNothing) {
   const int before = IFontCache::Instance().Count();
   EXPECT_FALSE(graphics.DrawStyledText(huge, "1.0 ms", IRectangle(25, 70, 68, 90)));
   EXPECT_EQ(huge.cachedFont, nullptr);
-  EXPECT_EQ(IFontCache::Instance().Count(), before) << "nothing cached, so the next draw tries again";
+  EXPECT_EQ(IFontCache::Instance().Count(), before)
+      << "nothing cached, so the next draw tries again";
   EXPECT_EQ(InkOf(*graphics.GetBackBuffer()).pixels, 0);
 }
 

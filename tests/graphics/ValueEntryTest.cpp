@@ -23,9 +23,10 @@ TEST(EntryFilter, CharactersByKind) {
     char ch;
     bool accepted;
   } cases[] = {
-      {&real, '1', true},   {&real, 'a', false},  {&real, '.', true},  {&real, '5', true},  {&real, ' ', false},
-      {&real, '+', true},   {&real, '-', true},   {&real, ',', false}, {&real, '\b', true}, {&real, '\t', false},
-      {&whole, '.', false}, {&whole, '7', true},  {&whole, '-', true}, {nullptr, 'a', true}, {nullptr, ' ', true},
+      {&real, '1', true},  {&real, 'a', false},  {&real, '.', true},   {&real, '5', true},
+      {&real, ' ', false}, {&real, '+', true},   {&real, '-', true},   {&real, ',', false},
+      {&real, '\b', true}, {&real, '\t', false}, {&whole, '.', false}, {&whole, '7', true},
+      {&whole, '-', true}, {nullptr, 'a', true}, {nullptr, ' ', true},
   };
   for (const Case& c : cases)
     EXPECT_EQ(EntryAcceptsCharacter(c.parameter, c.ch), c.accepted)
@@ -37,12 +38,24 @@ TEST(EntryText, LeadingNumber) {
     std::string text;
     double value;
   } cases[] = {
-      {"2500", 2500.0},  {"-5", -5.0},  {"abc", 0.0},  {"1.5x", 1.5},   {"  12", 12.0}, {"+.5", 0.5},
-      {"7.", 7.0},       {".", 0.0},    {"-", 0.0},    {"", 0.0},       {"1e3", 1.0},   {"1.2.3", 1.2},
-      {"0.1", 0.1},      {std::string(400, '9'), HUGE_VAL},
+      {"2500", 2500.0},
+      {"-5", -5.0},
+      {"abc", 0.0},
+      {"1.5x", 1.5},
+      {"  12", 12.0},
+      {"+.5", 0.5},
+      {"7.", 7.0},
+      {".", 0.0},
+      {"-", 0.0},
+      {"", 0.0},
+      {"1e3", 1.0},
+      {"1.2.3", 1.2},
+      {"0.1", 0.1},
+      {std::string(400, '9'), HUGE_VAL},
       {"0." + std::string(400, '0') + "1", 0.0},
   };
-  for (const Case& c : cases) EXPECT_EQ(LeadingNumber(c.text.c_str()), c.value) << "\"" << c.text << "\"";
+  for (const Case& c : cases)
+    EXPECT_EQ(LeadingNumber(c.text.c_str()), c.value) << "\"" << c.text << "\"";
   EXPECT_EQ(LeadingNumber(nullptr), 0.0);
 }
 
@@ -57,7 +70,8 @@ TEST(EntryText, ValueByKind) {
   mode.AddValueText(0, "Off");
   mode.AddValueText(2, "Fast");
   EXPECT_EQ(EntryTextValue(mode, "Fast"), 2.0);
-  EXPECT_EQ(EntryTextValue(mode, "fast"), 0.0) << "value texts match case-sensitively; none gives 0";
+  EXPECT_EQ(EntryTextValue(mode, "fast"), 0.0)
+      << "value texts match case-sensitively; none gives 0";
   EXPECT_EQ(EntryTextValue(mode, "2"), 0.0) << "numbers are not read for named values";
 }
 
@@ -65,8 +79,8 @@ class TextEntryTest : public ::testing::Test {
 protected:
   TextEntryTest() {
     readout = graphics.AddProbe(IRectangle(25, 70, 68, 90), 0);
-    ITextStyle style("Verdana", 10, IArgbColor(), IArgbColor(255, 255, 255, 255), IArgbColor(), StyleBold,
-                     AlignCenter, 0, QualityDefault);
+    ITextStyle style("Verdana", 10, IArgbColor(), IArgbColor(255, 255, 255, 255), IArgbColor(),
+                     StyleBold, AlignCenter, 0, QualityDefault);
     readout->SetTextStyle(style);
     graphics.UpdateControlsFromParam(0, plugin.GetParameter(0)->GetNormalizedValue(), true);
     graphics.CleanAll();
@@ -74,7 +88,9 @@ protected:
     readout->draws = 0;
   }
 
-  void Prompt() { graphics.PromptForValue(readout, plugin.GetParameter(0), readout->GetDrawArea()); }
+  void Prompt() {
+    graphics.PromptForValue(readout, plugin.GetParameter(0), readout->GetDrawArea());
+  }
 
   double Delay() { return plugin.GetParameter(0)->GetValue(); }
 
@@ -122,7 +138,8 @@ TEST_F(TextEntryTest, TypedValuesCommitAtTheNextTick) {
     graphics.UpdateControlsFromParam(0, plugin.GetParameter(0)->GetNormalizedValue(), true);
     Prompt();
     ASSERT_TRUE(graphics.IsTextEntryOpen()) << c.keys;
-    if (c.pasted) graphics.PasteIntoEntryBox(c.pasted);
+    if (c.pasted)
+      graphics.PasteIntoEntryBox(c.pasted);
     graphics.TypeIntoEntryBox(c.keys);
     EXPECT_EQ(graphics.GetEntryState(), EntryCommit) << c.keys;
     EXPECT_DOUBLE_EQ(Delay(), 1.0) << c.keys << ": nothing applied before the tick";

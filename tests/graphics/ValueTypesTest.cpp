@@ -18,11 +18,17 @@ TEST(Rectangle, Contains) {
     int x, y;
     bool expected;
   } cases[] = {
-      {kKnob, 94, 26, true},   {kKnob, 136, 68, true},  {kKnob, 137, 30, false}, {kKnob, 100, 69, false},
-      {kKnob, 93, 30, false},  {kEmpty, 0, 0, false},   {IRectangle(0, 0, 1, 1), 0, 0, true},
+      {kKnob, 94, 26, true},
+      {kKnob, 136, 68, true},
+      {kKnob, 137, 30, false},
+      {kKnob, 100, 69, false},
+      {kKnob, 93, 30, false},
+      {kEmpty, 0, 0, false},
+      {IRectangle(0, 0, 1, 1), 0, 0, true},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(c.r.Contains(c.x, c.y), c.expected) << c.x << "," << c.y << " in " << c.r.left << "," << c.r.top;
+    EXPECT_EQ(c.r.Contains(c.x, c.y), c.expected)
+        << c.x << "," << c.y << " in " << c.r.left << "," << c.r.top;
 }
 
 TEST(Rectangle, MeetsIntersectionAndUnion) {
@@ -32,12 +38,14 @@ TEST(Rectangle, MeetsIntersectionAndUnion) {
     bool meets;
     IRectangle intersection;
   } cases[] = {
-      {"overlap", IRectangle(0, 0, 10, 10), IRectangle(5, 5, 20, 20), true, IRectangle(5, 5, 10, 10)},
+      {"overlap", IRectangle(0, 0, 10, 10), IRectangle(5, 5, 20, 20), true,
+       IRectangle(5, 5, 10, 10)},
       {"a's right edge touches b", IRectangle(25, 26, 68, 90), IRectangle(68, 26, 94, 90), true,
        IRectangle(68, 26, 68, 90)},
       {"a's bottom edge touches b", IRectangle(0, 0, 10, 10), IRectangle(0, 10, 10, 20), true,
        IRectangle(0, 10, 10, 10)},
-      {"b's right edge touches a", IRectangle(68, 26, 94, 90), IRectangle(25, 26, 68, 90), false, kEmpty},
+      {"b's right edge touches a", IRectangle(68, 26, 94, 90), IRectangle(25, 26, 68, 90), false,
+       kEmpty},
       {"apart", IRectangle(0, 0, 10, 10), IRectangle(11, 0, 20, 10), false, kEmpty},
       {"empty meets nothing", kEmpty, IRectangle(0, 0, 10, 10), false, kEmpty},
       {"nothing meets empty", IRectangle(-5, -5, 10, 10), kEmpty, false, kEmpty},
@@ -69,9 +77,10 @@ TEST(BitmapStrip, FrameForValue) {
   struct Case {
     double value;
     int frame;
-  } cases[] = {{0.0, 1},  {0.0119, 1}, {0.012, 2},  {0.5, 22},  {0.75, 33}, {1.0, 43},
+  } cases[] = {{0.0, 1},  {0.0119, 1}, {0.012, 2},  {0.5, 22},   {0.75, 33},       {1.0, 43},
                {1.5, 43}, {-0.5, 1},   {1e300, 43}, {-1e300, 1}, {std::nan(""), 1}};
-  for (const Case& c : cases) EXPECT_EQ(strip.FrameFor(c.value), c.frame) << c.value;
+  for (const Case& c : cases)
+    EXPECT_EQ(strip.FrameFor(c.value), c.frame) << c.value;
   EXPECT_EQ(strip.FrameHeight(), 43);
 
   IBitmapStrip single;

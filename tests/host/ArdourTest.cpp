@@ -22,10 +22,12 @@ using VelmoraConstants::kPresets;
 
 constexpr int kRate = 48000;
 constexpr int kFrames = 4800;
-constexpr const char* kExportPreset = "f087581b-347b-4feb-8df0-0feafaba1894";  // export/velmora-float32.preset
+constexpr const char* kExportPreset =
+    "f087581b-347b-4feb-8df0-0feafaba1894";  // export/velmora-float32.preset
 
 // The attributes of every `element` in `xml`, in order. Enough for the scanner's flat cache file.
-std::vector<std::map<std::string, std::string>> Elements(const std::string& xml, const std::string& element) {
+std::vector<std::map<std::string, std::string>> Elements(const std::string& xml,
+                                                         const std::string& element) {
   std::vector<std::map<std::string, std::string>> found;
   const std::string open = "<" + element + " ";
   for (size_t at = xml.find(open); at != std::string::npos; at = xml.find(open, at + 1)) {
@@ -34,7 +36,8 @@ std::vector<std::map<std::string, std::string>> Elements(const std::string& xml,
     std::map<std::string, std::string> attributes;
     for (size_t pos = 0;;) {
       const size_t equals = tag.find("=\"", pos);
-      if (equals == std::string::npos) break;
+      if (equals == std::string::npos)
+        break;
       const size_t close = tag.find('"', equals + 2);
       size_t start = tag.find_last_of(' ', equals);
       start = start == std::string::npos ? 0 : start + 1;
@@ -54,8 +57,9 @@ std::string Number(double value) {
 
 // "PRESET|Delay=...|Blend=...|Feedforward=...|Feedback=..." for the Lua script.
 std::string Job(const VelmoraConstants::PresetDefinition& preset) {
-  return std::string(preset.name) + "|Delay=" + Number(preset.delay) + "|Blend=" + Number(preset.blend) +
-         "|Feedforward=" + Number(preset.feedforward) + "|Feedback=" + Number(preset.feedback);
+  return std::string(preset.name) + "|Delay=" + Number(preset.delay) +
+         "|Blend=" + Number(preset.blend) + "|Feedforward=" + Number(preset.feedforward) +
+         "|Feedback=" + Number(preset.feedback);
 }
 
 // The report lines of the Lua script, without their prefix.
@@ -63,7 +67,8 @@ std::string Reports(const std::string& log) {
   std::istringstream lines(log);
   std::string line, reports;
   while (std::getline(lines, line))
-    if (line.rfind("VELMORA ", 0) == 0) reports += "  " + line.substr(8) + "\n";
+    if (line.rfind("VELMORA ", 0) == 0)
+      reports += "  " + line.substr(8) + "\n";
   return reports;
 }
 
@@ -84,7 +89,8 @@ std::unique_ptr<ArdourWorkspace> Ardour::workspace_;
 std::string Ardour::cache_;
 
 TEST_F(Ardour, ScannerListsVelmorasClassData) {
-  ASSERT_FALSE(cache_.empty()) << "the scanner wrote no cache; its log:\n" << ReadTextFile(workspace_->File("scan.log"));
+  ASSERT_FALSE(cache_.empty()) << "the scanner wrote no cache; its log:\n"
+                               << ReadTextFile(workspace_->File("scan.log"));
   const std::string xml = ReadTextFile(cache_);
   const auto caches = Elements(xml, "VST3Cache");
   ASSERT_EQ(caches.size(), 1u) << xml;
@@ -92,10 +98,18 @@ TEST_F(Ardour, ScannerListsVelmorasClassData) {
   const auto classes = Elements(xml, "VST3Info");
   ASSERT_EQ(classes.size(), 1u) << xml;
   const std::map<std::string, std::string> expected = {
-      {"name", "Velmora"},        {"vendor", "Nordwend"},      {"category", "Fx|Delay"},
-      {"version", "1.2.0"},       {"sdk-version", "VST 3.6.0"}, {"uid", "F2AEE70D00DE4F4E5665786F4B71377A"},
-      {"n_inputs", "1"},          {"n_outputs", "1"},          {"n_aux_inputs", "0"},
-      {"n_aux_outputs", "0"},     {"n_midi_inputs", "0"},      {"n_midi_outputs", "0"},
+      {"name", "Velmora"},
+      {"vendor", "Nordwend"},
+      {"category", "Fx|Delay"},
+      {"version", "1.2.0"},
+      {"sdk-version", "VST 3.6.0"},
+      {"uid", "F2AEE70D00DE4F4E5665786F4B71377A"},
+      {"n_inputs", "1"},
+      {"n_outputs", "1"},
+      {"n_aux_inputs", "0"},
+      {"n_aux_outputs", "0"},
+      {"n_midi_inputs", "0"},
+      {"n_midi_outputs", "0"},
   };
   for (const auto& [key, value] : expected) {
     const auto it = classes[0].find(key);
@@ -112,10 +126,12 @@ TEST_F(Ardour, RendersAnImpulseThroughTwoPresets) {
   impulse[0] = 1.0;
   VelmoraRender::WriteFloatWav(workspace_->File("input.wav"), impulse, kRate, 32);
 
-  const std::vector<std::string> args = {workspace_->Path(), std::to_string(kRate), "1024", std::to_string(kFrames),
-                                         kExportPreset, Job(kPresets[3]), Job(kPresets[0])};
+  const std::vector<std::string> args = {
+      workspace_->Path(), std::to_string(kRate), "1024",          std::to_string(kFrames),
+      kExportPreset,      Job(kPresets[3]),      Job(kPresets[0])};
   const std::string log = workspace_->File("ardour.log");
-  const int status = workspace_->RunLua(VELMORA_ARDOUR_SCRIPT, args, VELMORA_ARDOUR_EXPORT_FORMATS, log);
+  const int status =
+      workspace_->RunLua(VELMORA_ARDOUR_SCRIPT, args, VELMORA_ARDOUR_EXPORT_FORMATS, log);
   const std::string reports = Reports(ReadTextFile(log));
   std::cout << "Ardour reported:\n" << reports;
   ASSERT_EQ(status, 0) << "luasession failed; its log:\n" << ReadTextFile(log);
@@ -136,7 +152,8 @@ TEST_F(Ardour, RendersAnImpulseThroughTwoPresets) {
     EXPECT_EQ(out.samples[48], c.expected[48]);
     double largestElsewhere = 0.0;
     for (size_t i = 1; i < out.samples.size(); ++i)
-      if (i != 48) largestElsewhere = std::max(largestElsewhere, std::abs(out.samples[i]));
+      if (i != 48)
+        largestElsewhere = std::max(largestElsewhere, std::abs(out.samples[i]));
     EXPECT_LE(largestElsewhere, 1e-6);
   }
 }

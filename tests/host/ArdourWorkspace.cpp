@@ -22,20 +22,25 @@ constexpr const char* kArdourLibraries = "/usr/lib/ardour7";
 
 ArdourWorkspace::ArdourWorkspace(const std::string& bundle) {
   std::string pattern = (fs::temp_directory_path() / "velmora-ardour-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a temporary folder");
+  if (mkdtemp(pattern.data()) == nullptr)
+    throw std::runtime_error("cannot make a temporary folder");
   path_ = pattern;
-  for (const char* folder : {"config/ardour7", "cache/ardour7", "vst3"}) fs::create_directories(File(folder));
+  for (const char* folder : {"config/ardour7", "cache/ardour7", "vst3"})
+    fs::create_directories(File(folder));
 
   const fs::path source = fs::path(bundle).lexically_normal();
-  const std::string name = (source.has_filename() ? source : source.parent_path()).filename().string();
+  const std::string name =
+      (source.has_filename() ? source : source.parent_path()).filename().string();
   bundle_ = File("vst3/" + name);
   std::error_code error;
   fs::copy(source, bundle_, fs::copy_options::recursive, error);
-  if (error) throw std::runtime_error("cannot copy " + bundle + ": " + error.message());
+  if (error)
+    throw std::runtime_error("cannot copy " + bundle + ": " + error.message());
   // Ardour takes a scan for stale unless the module is older than the cache, in whole seconds;
   // a module copied or built this very second would be ignored.
   const auto past = fs::file_time_type::clock::now() - std::chrono::seconds(10);
-  for (const auto& entry : fs::recursive_directory_iterator(bundle_)) fs::last_write_time(entry.path(), past);
+  for (const auto& entry : fs::recursive_directory_iterator(bundle_))
+    fs::last_write_time(entry.path(), past);
 }
 
 ArdourWorkspace::~ArdourWorkspace() {
@@ -44,16 +49,19 @@ ArdourWorkspace::~ArdourWorkspace() {
 }
 
 std::vector<std::string> ArdourWorkspace::Environment() const {
-  return {"XDG_CONFIG_HOME=" + File("config"), "XDG_CACHE_HOME=" + File("cache"), "VST3_PATH=" + File("vst3"),
-          std::string("LD_LIBRARY_PATH=") + kArdourLibraries};
+  return {"XDG_CONFIG_HOME=" + File("config"), "XDG_CACHE_HOME=" + File("cache"),
+          "VST3_PATH=" + File("vst3"), std::string("LD_LIBRARY_PATH=") + kArdourLibraries};
 }
 
 std::string ArdourWorkspace::Scan() const {
-  const int status = RunHostProcess({kScanner, "-f", "-v", bundle_}, Environment(), path_, File("scan.log"));
-  if (status != 0) return "";
+  const int status =
+      RunHostProcess({kScanner, "-f", "-v", bundle_}, Environment(), path_, File("scan.log"));
+  if (status != 0)
+    return "";
   std::error_code error;
   for (const auto& entry : fs::directory_iterator(File("cache/ardour7/vst"), error))
-    if (entry.path().extension() == ".v3i") return entry.path().string();
+    if (entry.path().extension() == ".v3i")
+      return entry.path().string();
   return "";
 }
 

@@ -27,8 +27,8 @@ public:
 
   // Runs `script` in luasession (through Debian's ardour7-lua, which sets Ardour's own paths),
   // with export formats also taken from `exportFolder`. Returns the exit status; output in `log`.
-  int RunLua(const std::string& script, const std::vector<std::string>& args, const std::string& exportFolder,
-             const std::string& log) const;
+  int RunLua(const std::string& script, const std::vector<std::string>& args,
+             const std::string& exportFolder, const std::string& log) const;
 
 private:
   std::vector<std::string> Environment() const;

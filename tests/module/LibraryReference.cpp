@@ -17,10 +17,12 @@ LibraryReference::LibraryReference(const std::string& binary) {
   handle = reinterpret_cast<void*>(LoadLibraryW(wide.c_str()));
 }
 LibraryReference::~LibraryReference() {
-  if (handle) FreeLibrary(static_cast<HMODULE>(handle));
+  if (handle)
+    FreeLibrary(static_cast<HMODULE>(handle));
 }
 void* LibraryReference::Symbol(const char* name) const {
-  return handle ? reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(handle), name)) : nullptr;
+  return handle ? reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(handle), name))
+                : nullptr;
 }
 bool LibraryReference::Enter() const {
   auto init = reinterpret_cast<vst::InitModuleProc>(Symbol(vst::kInitDllProcName));
@@ -35,9 +37,12 @@ LibraryReference::LibraryReference(const std::string& binary) {
   handle = dlopen(binary.c_str(), RTLD_LAZY | RTLD_LOCAL | RTLD_NOLOAD);
 }
 LibraryReference::~LibraryReference() {
-  if (handle) dlclose(handle);
+  if (handle)
+    dlclose(handle);
 }
-void* LibraryReference::Symbol(const char* name) const { return handle ? dlsym(handle, name) : nullptr; }
+void* LibraryReference::Symbol(const char* name) const {
+  return handle ? dlsym(handle, name) : nullptr;
+}
 bool LibraryReference::Enter() const {
   auto entry = reinterpret_cast<vst::ModuleEntryProc>(Symbol(vst::kModuleEntryProcName));
   return entry && entry(handle);

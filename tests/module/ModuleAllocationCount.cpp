@@ -4,4 +4,6 @@
 #include "../support/AllocationCounter.h"
 #include "vst3sdk/ModuleEntryPoints.h"
 
-VST_MODULE_EXPORT long long VelmoraAllocationCount() { return AllocationCount(); }
+VST_MODULE_EXPORT long long VelmoraAllocationCount() {
+  return AllocationCount();
+}

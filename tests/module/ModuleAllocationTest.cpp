@@ -15,14 +15,17 @@ void RunBlocks(IAudioProcessor& processor, int blocks, int maxBlock) {
   auto changes = IPtr<host::ParameterChanges>::adopt(new host::ParameterChanges);
   std::vector<Sample> in(static_cast<size_t>(4 * maxBlock)), out(in.size());
   for (int n = 0; n < blocks; ++n) {
-    for (size_t i = 0; i < in.size(); ++i) in[i] = static_cast<Sample>(std::sin(0.001 * static_cast<double>(i + n)));
+    for (size_t i = 0; i < in.size(); ++i)
+      in[i] = static_cast<Sample>(std::sin(0.001 * static_cast<double>(i + n)));
     changes->clear();
-    for (ParamID id = 0; id < 4; ++id) changes->addChange(id, 0, ((n + static_cast<int>(id)) % 11) / 10.0);
+    for (ParamID id = 0; id < 4; ++id)
+      changes->addChange(id, 0, ((n + static_cast<int>(id)) % 11) / 10.0);
     changes->addChange(kBypassId, 0, n % 5 == 0 ? 1.0 : 0.0);
     changes->addChange(kPresetId, 0, (n % 5) / 4.0);  // every slot, and 1.0 (none)
     // Short blocks, full blocks, blocks longer than the maximum, and parameter flushes.
     const int32 frames = n % 4 == 0 ? 0 : (n * 37) % (4 * maxBlock) + 1;
-    ASSERT_EQ(ProcessMono<Sample>(processor, in.data(), out.data(), frames, changes.get()), kResultOk);
+    ASSERT_EQ(ProcessMono<Sample>(processor, in.data(), out.data(), frames, changes.get()),
+              kResultOk);
   }
 }
 

@@ -9,12 +9,14 @@ TEST_F(ModuleTest, EveryInterfaceFromOneObjectAndNothingElse) {
   Plugin p = Create();
   void* identity = nullptr;
   ASSERT_EQ(p.component->queryInterface(FUnknown::iid, &identity), kResultOk);
-  const FUID* offered[] = {&FUnknown::iid,        &IPluginBase::iid,     &IComponent::iid, &IAudioProcessor::iid,
-                           &IEditController::iid, &IEditController2::iid, &IConnectionPoint::iid, &IUnitInfo::iid};
+  const FUID* offered[] = {&FUnknown::iid,         &IPluginBase::iid,     &IComponent::iid,
+                           &IAudioProcessor::iid,  &IEditController::iid, &IEditController2::iid,
+                           &IConnectionPoint::iid, &IUnitInfo::iid};
   for (const FUID* iid : offered) {
     // Asked through each interface, every one answers and names the same object.
-    for (FUnknown* via : {static_cast<FUnknown*>(p.component.get()), static_cast<FUnknown*>(p.processor.get()),
-                          static_cast<FUnknown*>(p.units.get())}) {
+    for (FUnknown* via :
+         {static_cast<FUnknown*>(p.component.get()), static_cast<FUnknown*>(p.processor.get()),
+          static_cast<FUnknown*>(p.units.get())}) {
       void* obj = nullptr;
       ASSERT_EQ(via->queryInterface(*iid, &obj), kResultOk);
       void* same = nullptr;
@@ -25,8 +27,9 @@ TEST_F(ModuleTest, EveryInterfaceFromOneObjectAndNothingElse) {
     }
   }
   const FUID unknown(0x01020304, 0x05060708, 0x090A0B0C, 0x0D0E0F10);
-  const FUID* refused[] = {&IPluginFactory::iid, &IPlugView::iid,          &IProcessContextRequirements::iid,
-                           &IBStream::iid,       &IComponentHandler::iid, &unknown};
+  const FUID* refused[] = {
+      &IPluginFactory::iid, &IPlugView::iid,         &IProcessContextRequirements::iid,
+      &IBStream::iid,       &IComponentHandler::iid, &unknown};
   for (const FUID* iid : refused) {
     void* obj = reinterpret_cast<void*>(1);
     EXPECT_EQ(p.component->queryInterface(*iid, &obj), kNoInterface);
@@ -48,7 +51,8 @@ TEST_F(ModuleTest, InitializeOnceThenBusesAndArrangements) {
   EXPECT_EQ(p.component->getBusCount(kAudio, kOutput), 1);
   EXPECT_EQ(p.component->getBusCount(kEvent, kInput), 0);
   EXPECT_EQ(p.component->getBusCount(kEvent, kOutput), 0);
-  const std::pair<BusDirection, const char*> buses[] = {{kInput, "Main Input"}, {kOutput, "Output"}};
+  const std::pair<BusDirection, const char*> buses[] = {{kInput, "Main Input"},
+                                                        {kOutput, "Output"}};
   for (const auto& [direction, name] : buses) {
     BusInfo info{};
     ASSERT_EQ(p.component->getBusInfo(kAudio, direction, 0, info), kResultOk);

@@ -58,7 +58,8 @@ TEST_F(ModuleTest, DelayConversionsOnItsCurve) {
   EXPECT_NEAR(p.controller->normalizedParamToPlain(kDelay, 0.5), 250.075, 1e-9);
   EXPECT_NEAR(p.controller->plainParamToNormalized(kDelay, 250.075), 0.5, 1e-12);
   ParamValue value = -1.0;
-  ASSERT_EQ(p.controller->getParamValueByString(kDelay, const_cast<TChar*>(u"250.075"), value), kResultOk);
+  ASSERT_EQ(p.controller->getParamValueByString(kDelay, const_cast<TChar*>(u"250.075"), value),
+            kResultOk);
   EXPECT_NEAR(value, 0.5, 1e-12);
   String128 text{};
   ASSERT_EQ(p.controller->getParamStringByValue(kDelay, 0.5, text), kResultOk);
@@ -97,9 +98,11 @@ TEST_F(ModuleTest, PresetAndBypassIdsAreNotFrameworkParameters) {
   EXPECT_EQ(p.controller->getParamStringByValue(kBypassId, 1.0, text), kResultFalse);
   EXPECT_EQ(p.controller->getParamStringByValue(kPresetId, 0.5, text), kResultFalse);
   ParamValue value = -1.0;
-  ASSERT_EQ(p.controller->getParamValueByString(kBypassId, const_cast<TChar*>(u"on"), value), kResultOk);
+  ASSERT_EQ(p.controller->getParamValueByString(kBypassId, const_cast<TChar*>(u"on"), value),
+            kResultOk);
   EXPECT_EQ(value, 1.0);
-  EXPECT_EQ(p.controller->getParamValueByString(kBypassId, const_cast<TChar*>(u"maybe"), value), kResultFalse);
+  EXPECT_EQ(p.controller->getParamValueByString(kBypassId, const_cast<TChar*>(u"maybe"), value),
+            kResultFalse);
   EXPECT_EQ(p.controller->normalizedParamToPlain(kPresetId, 0.5), 2.0);
   EXPECT_EQ(p.controller->plainParamToNormalized(kPresetId, 2.0), 2.0);  // unchanged
 }
@@ -116,10 +119,12 @@ TEST_F(ModuleTest, UnknownIdsOutOfRangeValuesAndNullPointers) {
     String128 text{};
     EXPECT_EQ(p.controller->getParamStringByValue(id, 0.5, text), kResultFalse);
     ParamValue value = -1.0;
-    EXPECT_EQ(p.controller->getParamValueByString(id, const_cast<TChar*>(u"1"), value), kResultFalse);
+    EXPECT_EQ(p.controller->getParamValueByString(id, const_cast<TChar*>(u"1"), value),
+              kResultFalse);
   }
   const double inf = std::numeric_limits<double>::infinity();
-  for (double v : {std::nan(""), inf, -inf}) EXPECT_EQ(p.controller->setParamNormalized(kDelay, v), kInvalidArgument);
+  for (double v : {std::nan(""), inf, -inf})
+    EXPECT_EQ(p.controller->setParamNormalized(kDelay, v), kInvalidArgument);
   EXPECT_EQ(GetState(*p.controller), initial);
 
   // Texts of values no host should ask for still fit and end.
@@ -135,7 +140,8 @@ TEST_F(ModuleTest, UnknownIdsOutOfRangeValuesAndNullPointers) {
   ParamValue value = 0.0;
   EXPECT_EQ(p.controller->getParamStringByValue(kDelay, 0.5, nullptr), kInvalidArgument);
   EXPECT_EQ(p.controller->getParamValueByString(kDelay, nullptr, value), kInvalidArgument);
-  EXPECT_EQ(p.controller->getParamValueByString(kDelay, const_cast<TChar*>(u"fast"), value), kResultFalse);
+  EXPECT_EQ(p.controller->getParamValueByString(kDelay, const_cast<TChar*>(u"fast"), value),
+            kResultFalse);
   EXPECT_EQ(p.units->getProgramName(kPresetId, 0, nullptr), kInvalidArgument);
   EXPECT_EQ(p.controller->setComponentHandler(nullptr), kResultTrue);  // none was set
 }
@@ -160,8 +166,12 @@ TEST_F(ModuleTest, UnitsAndTheFactoryPresets) {
   EXPECT_EQ(list.programCount, 4);
   EXPECT_EQ(p.units->getProgramListInfo(1, list), kResultFalse);
 
-  const std::pair<int32, const char*> names[] = {
-      {0, "FIR comb filter"}, {1, "IIR comb filter"}, {2, "All pass"}, {3, "Delay"}, {9, ""}, {-1, ""}};
+  const std::pair<int32, const char*> names[] = {{0, "FIR comb filter"},
+                                                 {1, "IIR comb filter"},
+                                                 {2, "All pass"},
+                                                 {3, "Delay"},
+                                                 {9, ""},
+                                                 {-1, ""}};
   for (const auto& [index, name] : names) {
     String128 text;
     std::fill(std::begin(text), std::end(text), u'#');

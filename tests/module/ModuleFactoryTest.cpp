@@ -59,7 +59,8 @@ TEST_F(ModuleTest, ClassIdBytesFollowTheOs) {
 }
 
 TEST_F(ModuleTest, CreateInstanceByClassAndInterface) {
-  for (const FUID* iid : {&IComponent::iid, &IAudioProcessor::iid, &FUnknown::iid, &IEditController::iid}) {
+  for (const FUID* iid :
+       {&IComponent::iid, &IAudioProcessor::iid, &FUnknown::iid, &IEditController::iid}) {
     void* obj = nullptr;
     ASSERT_EQ(Factory().createInstance(kVelmoraCid, *iid, &obj), kResultOk);
     ASSERT_NE(obj, nullptr);
@@ -67,8 +68,9 @@ TEST_F(ModuleTest, CreateInstanceByClassAndInterface) {
   }
   const FUID otherClass(0xF2AEE70D, 0x00DE4F4E, 0x5665786F, 0x4B71377B);
   const FUID unknownInterface(0x12345678, 0x9ABCDEF0, 0x12345678, 0x9ABCDEF0);
-  const std::pair<const FUID*, const FUID*> refused[] = {
-      {&otherClass, &IComponent::iid}, {&kVelmoraCid, &unknownInterface}, {&kVelmoraCid, &IPluginFactory::iid}};
+  const std::pair<const FUID*, const FUID*> refused[] = {{&otherClass, &IComponent::iid},
+                                                         {&kVelmoraCid, &unknownInterface},
+                                                         {&kVelmoraCid, &IPluginFactory::iid}};
   for (const auto& [cid, iid] : refused) {
     void* obj = reinterpret_cast<void*>(1);
     EXPECT_EQ(Factory().createInstance(*cid, *iid, &obj), kNoInterface);
@@ -79,7 +81,8 @@ TEST_F(ModuleTest, CreateInstanceByClassAndInterface) {
 }
 
 TEST_F(ModuleTest, OneLiveFactoryAndANewOneAfterTheLastRelease) {
-  for (const FUID* iid : {&IPluginFactory::iid, &IPluginFactory2::iid, &IPluginFactory3::iid, &FUnknown::iid}) {
+  for (const FUID* iid :
+       {&IPluginFactory::iid, &IPluginFactory2::iid, &IPluginFactory3::iid, &FUnknown::iid}) {
     void* obj = nullptr;
     ASSERT_EQ(Factory().queryInterface(*iid, &obj), kResultOk);
     static_cast<FUnknown*>(obj)->release();
@@ -118,17 +121,22 @@ TEST_F(ModuleTest, FactoriesAndInstancesFromManyThreads) {
     threads.emplace_back([&] {
       for (int i = 0; i < 200; ++i) {
         IPluginFactory* factory = getFactory();
-        if (!factory || factory->countClasses() != 1) ++failures;
+        if (!factory || factory->countClasses() != 1)
+          ++failures;
         if (factory && i % 20 == 0) {
           void* obj = nullptr;
-          if (factory->createInstance(kVelmoraCid, IComponent::iid, &obj) != kResultOk) ++failures;
-          if (obj) static_cast<IComponent*>(obj)->release();
+          if (factory->createInstance(kVelmoraCid, IComponent::iid, &obj) != kResultOk)
+            ++failures;
+          if (obj)
+            static_cast<IComponent*>(obj)->release();
         }
-        if (factory) factory->release();
+        if (factory)
+          factory->release();
       }
     });
   }
-  for (std::thread& thread : threads) thread.join();
+  for (std::thread& thread : threads)
+    thread.join();
   EXPECT_EQ(failures.load(), 0);
   EXPECT_TRUE(library.Leave());
 }

@@ -10,7 +10,9 @@
 
 namespace moduletest {
 
-const char* ModuleTest::ModulePath() { return VELMORA_MODULE_PATH; }
+const char* ModuleTest::ModulePath() {
+  return VELMORA_MODULE_PATH;
+}
 
 void ModuleTest::SetUp() {
   std::string error;
@@ -32,7 +34,8 @@ Plugin ModuleTest::Create() {
 
 Plugin ModuleTest::CreateReady(int32 sampleSize, double sampleRate, int32 maxBlock) {
   Plugin p = Create();
-  if (!p.component) return p;
+  if (!p.component)
+    return p;
   EXPECT_EQ(p.component->initialize(host->asUnknown()), kResultOk);
   EXPECT_EQ(p.component->activateBus(kAudio, kInput, 0, 1), kResultOk);
   EXPECT_EQ(p.component->activateBus(kAudio, kOutput, 0, 1), kResultOk);
@@ -44,13 +47,18 @@ Plugin ModuleTest::CreateReady(int32 sampleSize, double sampleRate, int32 maxBlo
 
 namespace {
 
-void SetArrays(AudioBusBuffers& bus, float** arrays) { bus.channelBuffers32 = arrays; }
-void SetArrays(AudioBusBuffers& bus, double** arrays) { bus.channelBuffers64 = arrays; }
+void SetArrays(AudioBusBuffers& bus, float** arrays) {
+  bus.channelBuffers32 = arrays;
+}
+void SetArrays(AudioBusBuffers& bus, double** arrays) {
+  bus.channelBuffers64 = arrays;
+}
 
 }  // namespace
 
 template <class Sample>
-tresult ProcessMono(IAudioProcessor& processor, Sample* in, Sample* out, int32 frames, IParameterChanges* changes) {
+tresult ProcessMono(IAudioProcessor& processor, Sample* in, Sample* out, int32 frames,
+                    IParameterChanges* changes) {
   Sample* ins[] = {in};
   Sample* outs[] = {out};
   AudioBusBuffers inBus{};
@@ -81,15 +89,17 @@ tresult Flush(IAudioProcessor& processor, IParameterChanges* changes) {
   return processor.process(data);
 }
 
-std::vector<double> Render(IAudioProcessor& processor, const std::vector<double>& input, int32 sampleSize,
-                           int32 blockSize, IParameterChanges* firstChanges) {
+std::vector<double> Render(IAudioProcessor& processor, const std::vector<double>& input,
+                           int32 sampleSize, int32 blockSize, IParameterChanges* firstChanges) {
   std::vector<double> output(input.size(), 0.0);
   for (size_t start = 0; start < input.size(); start += static_cast<size_t>(blockSize)) {
-    const int32 frames = static_cast<int32>(std::min<size_t>(static_cast<size_t>(blockSize), input.size() - start));
+    const int32 frames =
+        static_cast<int32>(std::min<size_t>(static_cast<size_t>(blockSize), input.size() - start));
     IParameterChanges* changes = start == 0 ? firstChanges : nullptr;
     if (sampleSize == kSample64) {
       std::vector<double> in(input.begin() + start, input.begin() + start + frames);
-      EXPECT_EQ(ProcessMono<double>(processor, in.data(), output.data() + start, frames, changes), kResultOk);
+      EXPECT_EQ(ProcessMono<double>(processor, in.data(), output.data() + start, frames, changes),
+                kResultOk);
     } else {
       std::vector<float> in(input.begin() + start, input.begin() + start + frames);
       std::vector<float> out(static_cast<size_t>(frames), -99.0f);
@@ -103,7 +113,8 @@ std::vector<double> Render(IAudioProcessor& processor, const std::vector<double>
 IPtr<host::ParameterChanges> Changes(std::initializer_list<std::pair<ParamID, double>> points) {
   auto changes = IPtr<host::ParameterChanges>::adopt(new host::ParameterChanges);
   int32 offset = 0;
-  for (const auto& [id, value] : points) EXPECT_TRUE(changes->addChange(id, offset++, value));
+  for (const auto& [id, value] : points)
+    EXPECT_TRUE(changes->addChange(id, offset++, value));
   return changes;
 }
 
@@ -120,7 +131,8 @@ tresult SetState(IEditController& controller, const std::vector<uint8>& bytes) {
 
 double StateValue(const std::vector<uint8>& state, int index) {
   uint64_t bits = 0;
-  for (int b = 7; b >= 0; --b) bits = bits << 8 | state.at(static_cast<size_t>(8 * index + b));
+  for (int b = 7; b >= 0; --b)
+    bits = bits << 8 | state.at(static_cast<size_t>(8 * index + b));
   double value;
   std::memcpy(&value, &bits, sizeof value);
   return value;
@@ -128,7 +140,8 @@ double StateValue(const std::vector<uint8>& state, int index) {
 
 int32 StateBypass(const std::vector<uint8>& state) {
   uint32_t v = 0;
-  for (int b = 3; b >= 0; --b) v = v << 8 | state.at(static_cast<size_t>(32 + b));
+  for (int b = 3; b >= 0; --b)
+    v = v << 8 | state.at(static_cast<size_t>(32 + b));
   return static_cast<int32>(v);
 }
 
@@ -145,7 +158,8 @@ uint32 RefCount(FUnknown* object) {
 
 std::string Narrow(const char16* text) {
   std::string out;
-  for (; text && *text; ++text) out.push_back(static_cast<char>(*text & 0xFF));
+  for (; text && *text; ++text)
+    out.push_back(static_cast<char>(*text & 0xFF));
   return out;
 }
 

@@ -49,10 +49,12 @@ protected:
   // Made by the factory for IComponent and queried for the rest.
   Plugin Create();
   // Created, initialised with a host context, both buses activated, set up and active.
-  Plugin CreateReady(int32 sampleSize = kSample64, double sampleRate = 44100.0, int32 maxBlock = 512);
+  Plugin CreateReady(int32 sampleSize = kSample64, double sampleRate = 44100.0,
+                     int32 maxBlock = 512);
 
   std::unique_ptr<host::Module> module;
-  IPtr<host::HostApplication> host = IPtr<host::HostApplication>::adopt(new host::HostApplication(u"Test Host"));
+  IPtr<host::HostApplication> host =
+      IPtr<host::HostApplication>::adopt(new host::HostApplication(u"Test Host"));
 };
 
 // One block of mono audio; `in` or `out` may be null (that bus then carries no channel array).
@@ -63,8 +65,9 @@ tresult ProcessMono(IAudioProcessor& processor, Sample* in, Sample* out, int32 f
 tresult Flush(IAudioProcessor& processor, IParameterChanges* changes);
 // `input` through the processor in blocks of `blockSize` frames at the given precision;
 // `firstChanges` comes with the first block.
-std::vector<double> Render(IAudioProcessor& processor, const std::vector<double>& input, int32 sampleSize,
-                           int32 blockSize, IParameterChanges* firstChanges = nullptr);
+std::vector<double> Render(IAudioProcessor& processor, const std::vector<double>& input,
+                           int32 sampleSize, int32 blockSize,
+                           IParameterChanges* firstChanges = nullptr);
 
 // Parameter changes with one point per given (ID, value).
 IPtr<host::ParameterChanges> Changes(std::initializer_list<std::pair<ParamID, double>> points);

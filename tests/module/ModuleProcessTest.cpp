@@ -10,13 +10,16 @@ namespace moduletest {
 namespace {
 
 constexpr int32 kPrecisions[] = {kSample32, kSample64};
-const char* Name(int32 precision) { return precision == kSample64 ? "64-bit" : "32-bit"; }
+const char* Name(int32 precision) {
+  return precision == kSample64 ? "64-bit" : "32-bit";
+}
 
 std::vector<double> Noise(size_t length, unsigned seed) {
   std::mt19937 random(seed);
   std::uniform_real_distribution<double> sample(-1.0, 1.0);
   std::vector<double> signal(length);
-  for (double& x : signal) x = sample(random);
+  for (double& x : signal)
+    x = sample(random);
   return signal;
 }
 
@@ -24,7 +27,8 @@ std::vector<double> Noise(size_t length, unsigned seed) {
 std::vector<std::pair<size_t, double>> NonZero(const std::vector<double>& signal) {
   std::vector<std::pair<size_t, double>> found;
   for (size_t i = 0; i < signal.size(); ++i)
-    if (signal[i] != 0.0) found.emplace_back(i, signal[i]);
+    if (signal[i] != 0.0)
+      found.emplace_back(i, signal[i]);
   return found;
 }
 
@@ -35,7 +39,8 @@ TEST_F(ModuleTest, AnImpulseThroughTheDefaultPreset) {
     SCOPED_TRACE(Name(precision));
     Plugin p = CreateReady(precision);
     // 1 ms at 44100 Hz is 44 samples; blend 100 %, feedforward 50 %.
-    EXPECT_EQ(NonZero(Render(*p.processor, Impulse(300), precision, 128)), (Taps{{0, 1.0}, {44, 0.5}}));
+    EXPECT_EQ(NonZero(Render(*p.processor, Impulse(300), precision, 128)),
+              (Taps{{0, 1.0}, {44, 0.5}}));
   }
 }
 
@@ -63,7 +68,8 @@ TEST_F(ModuleTest, PresetQueueSelectsBySlotAndRefusesOne) {
   ASSERT_EQ(Flush(*p.processor, second.get()), kResultOk);
   const std::vector<uint8> state = GetState(*p.controller);
   const double allPass[] = {1.0, 10.0, 100.0, -10.0};
-  for (int i = 0; i < kParameters; ++i) EXPECT_EQ(StateValue(state, i), allPass[i]) << i;
+  for (int i = 0; i < kParameters; ++i)
+    EXPECT_EQ(StateValue(state, i), allPass[i]) << i;
   EXPECT_EQ(p.controller->getParamNormalized(kPresetId), 0.0);  // never reported
 }
 
@@ -72,7 +78,8 @@ TEST_F(ModuleTest, OnlyTheLastPointOfAQueueAndOnlyKnownIds) {
     SCOPED_TRACE(Name(precision));
     Plugin p = CreateReady(precision);
     const std::vector<uint8> initial = GetState(*p.controller);
-    auto unknown = Changes({{7, 0.9}, {4, 0.9}, {0x7FFFFFFF, 0.9}, {kNoParamId, 0.9}, {0x62706174, 1.0}});
+    auto unknown =
+        Changes({{7, 0.9}, {4, 0.9}, {0x7FFFFFFF, 0.9}, {kNoParamId, 0.9}, {0x62706174, 1.0}});
     ASSERT_EQ(Flush(*p.processor, unknown.get()), kResultOk);
     EXPECT_EQ(GetState(*p.controller), initial);
 
@@ -94,7 +101,8 @@ TEST_F(ModuleTest, ABlockLongerThanTheMaximumIsProcessedInPieces) {
     SCOPED_TRACE(Name(precision));
     Plugin whole = CreateReady(precision, 44100.0, 64);
     Plugin pieces = CreateReady(precision, 44100.0, 64);
-    auto first = Changes({{kPresetId, 0.25}, {kFeedback, 0.9}});  // IIR comb: the blocks depend on each other
+    auto first = Changes(
+        {{kPresetId, 0.25}, {kFeedback, 0.9}});  // IIR comb: the blocks depend on each other
     auto same = Changes({{kPresetId, 0.25}, {kFeedback, 0.9}});
     const std::vector<double> long_ = Render(*whole.processor, input, precision, 1000, first.get());
     const std::vector<double> short_ = Render(*pieces.processor, input, precision, 50, same.get());
@@ -116,9 +124,12 @@ TEST_F(ModuleTest, BlocksWithoutAudioFlushTheParameters) {
     double** arrays;
   };
   const Case cases[] = {
-      {"no frames", 0, 1, 1, outs},          {"negative frames", -5, 1, 1, outs},
-      {"no buses", 64, 0, 1, outs},          {"buses without channels", 64, 1, 0, outs},
-      {"no channel arrays", 64, 1, 1, nullptr}, {"null channel", 64, 1, 1, nulls},
+      {"no frames", 0, 1, 1, outs},
+      {"negative frames", -5, 1, 1, outs},
+      {"no buses", 64, 0, 1, outs},
+      {"buses without channels", 64, 1, 0, outs},
+      {"no channel arrays", 64, 1, 1, nullptr},
+      {"null channel", 64, 1, 1, nulls},
   };
   double bypass = 1.0;
   for (const Case& c : cases) {
@@ -223,10 +234,13 @@ TEST_F(ModuleTest, HostileQueueValuesAreContained) {
     Plugin p = CreateReady(precision);
     for (double value : values) {
       for (ParamID id : ids) {
-        SCOPED_TRACE(std::string(Name(precision)) + " id " + std::to_string(id) + " value " + std::to_string(value));
+        SCOPED_TRACE(std::string(Name(precision)) + " id " + std::to_string(id) + " value " +
+                     std::to_string(value));
         auto changes = Changes({{id, value}});
-        const std::vector<double> out = Render(*p.processor, Impulse(64), precision, 64, changes.get());
-        for (double x : out) ASSERT_TRUE(std::isfinite(x));
+        const std::vector<double> out =
+            Render(*p.processor, Impulse(64), precision, 64, changes.get());
+        for (double x : out)
+          ASSERT_TRUE(std::isfinite(x));
         // Values stay finite and never pass the maximum (below the minimum is the parameters'
         // own policy for positions under 0, which the effect limits where it matters).
         const std::vector<uint8> state = GetState(*p.controller);
@@ -246,7 +260,8 @@ TEST_F(ModuleTest, HighSampleRatesWithTheLongestDelay) {
     SCOPED_TRACE(rate);
     Plugin p = CreateReady(kSample64, rate, 4096);
     auto longest = Changes({{kDelay, 1.0}});
-    const std::vector<double> out = Render(*p.processor, Impulse(200000), kSample64, 4096, longest.get());
+    const std::vector<double> out =
+        Render(*p.processor, Impulse(200000), kSample64, 4096, longest.get());
     EXPECT_EQ(NonZero(out), (Taps{{0, 1.0}, {191999, 0.5}}));
   }
 }

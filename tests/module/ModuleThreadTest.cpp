@@ -19,13 +19,18 @@ TEST_F(ModuleTest, UserInterfaceCallsWhileTheAudioThreadProcesses) {
     auto changes = IPtr<host::ParameterChanges>::adopt(new host::ParameterChanges);
     std::vector<double> in(256), out(256);
     for (int n = 0; !stop.load() || n < 50; ++n) {
-      for (size_t i = 0; i < in.size(); ++i) in[i] = std::sin(0.01 * static_cast<double>(n * 256 + i));
+      for (size_t i = 0; i < in.size(); ++i)
+        in[i] = std::sin(0.01 * static_cast<double>(n * 256 + i));
       changes->clear();
       changes->addChange(static_cast<ParamID>(n % 4), 0, (n % 10) / 10.0);
-      if (n % 7 == 0) changes->addChange(kBypassId, 0, n % 2);
-      if (n % 13 == 0) changes->addChange(kPresetId, 0, (n % 4) / 4.0);
-      if (ProcessMono<double>(*p.processor, in.data(), out.data(), 256, changes.get()) != kResultOk) finite = false;
-      for (double x : out) finite = finite && std::isfinite(x);
+      if (n % 7 == 0)
+        changes->addChange(kBypassId, 0, n % 2);
+      if (n % 13 == 0)
+        changes->addChange(kPresetId, 0, (n % 4) / 4.0);
+      if (ProcessMono<double>(*p.processor, in.data(), out.data(), 256, changes.get()) != kResultOk)
+        finite = false;
+      for (double x : out)
+        finite = finite && std::isfinite(x);
       ++blocks;
     }
   });

@@ -12,7 +12,8 @@ IPtr<IPlugView> CreateView(IEditController& controller, FIDString name = "editor
 
 TEST_F(ModuleTest, OnlyTheExactNameMakesAView) {
   Plugin p = CreateReady();
-  for (FIDString name : {"Editor", "EDITOR", "editor ", "editor2", "edito", "", static_cast<const char*>(nullptr)})
+  for (FIDString name :
+       {"Editor", "EDITOR", "editor ", "editor2", "edito", "", static_cast<const char*>(nullptr)})
     EXPECT_EQ(p.controller->createView(name), nullptr) << (name ? name : "(null)");
 
   const uint32 before = RefCount(p.component.get());
@@ -44,7 +45,8 @@ TEST_F(ModuleTest, SizeAndPlatformTypes) {
     EXPECT_EQ(rect.bottom, -4);
   }
   EXPECT_EQ(view->isPlatformTypeSupported("HWND"), editor ? kResultTrue : kResultFalse);
-  for (FIDString type : {"X11EmbedWindowID", "NSView", "hwnd", "HWND2", "", static_cast<const char*>(nullptr)})
+  for (FIDString type :
+       {"X11EmbedWindowID", "NSView", "hwnd", "HWND2", "", static_cast<const char*>(nullptr)})
     EXPECT_EQ(view->isPlatformTypeSupported(type), kResultFalse) << (type ? type : "(null)");
   // A type other than HWND opens no window, yet counts as attached where an editor exists.
   EXPECT_EQ(view->attached(nullptr, "X11EmbedWindowID"), editor ? kResultOk : kResultFalse);

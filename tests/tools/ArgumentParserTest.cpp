@@ -14,13 +14,18 @@ using Args = std::vector<std::string>;
 // The options as one comparable line, so a table row can state all it expects.
 std::string Summary(const RenderOptions& o) {
   std::string s = o.help ? "help " : "";
-  if (o.engine.direct) s += "direct ";
-  if (!o.engine.plugin.empty()) s += "plugin=" + o.engine.plugin + " ";
-  if (o.hasPreset) s += "preset=" + o.preset + " ";
-  for (const auto& p : o.parameters) s += p.name + "=" + std::to_string(p.from) + ":" + std::to_string(p.to) + " ";
+  if (o.engine.direct)
+    s += "direct ";
+  if (!o.engine.plugin.empty())
+    s += "plugin=" + o.engine.plugin + " ";
+  if (o.hasPreset)
+    s += "preset=" + o.preset + " ";
+  for (const auto& p : o.parameters)
+    s += p.name + "=" + std::to_string(p.from) + ":" + std::to_string(p.to) + " ";
   s += "rate=" + std::to_string(o.rate) + " block=" + std::to_string(o.blockSize) +
        " bits=" + std::to_string(o.precision) + " out=" + o.outDir;
-  if (!o.DefaultJob()) s += " in=" + o.input + " to=" + o.output;
+  if (!o.DefaultJob())
+    s += " in=" + o.input + " to=" + o.output;
   return s;
 }
 
@@ -32,8 +37,10 @@ TEST(ArgumentParser, AcceptsEveryFormOfOption) {
   const std::vector<Row> rows = {
       {{}, "rate=0 block=512 bits=32 out=out"},
       {{"in.wav", "out.wav"}, "rate=0 block=512 bits=32 out=out in=in.wav to=out.wav"},
-      {{"--preset", "All pass", "--block", "64", "--precision", "64"}, "preset=All pass rate=0 block=64 bits=64 out=out"},
-      {{"--preset=3", "--rate=48000", "--out=renders"}, "preset=3 rate=48000 block=512 bits=32 out=renders"},
+      {{"--preset", "All pass", "--block", "64", "--precision", "64"},
+       "preset=All pass rate=0 block=64 bits=64 out=out"},
+      {{"--preset=3", "--rate=48000", "--out=renders"},
+       "preset=3 rate=48000 block=512 bits=32 out=renders"},
       {{"Delay=10", "--param", "Feedback=-10.5"},
        "Delay=10.000000:10.000000 Feedback=-10.500000:-10.500000 rate=0 block=512 bits=32 out=out"},
       {{"Delay=10:200", "--param=Blend=+1e1:-2.5E-1"},
@@ -41,10 +48,13 @@ TEST(ArgumentParser, AcceptsEveryFormOfOption) {
       {{"--param", "-odd name=1", "--rate", "768000", "--block", "1"},
        "-odd name=1.000000:1.000000 rate=768000 block=1 bits=32 out=out"},
       // After "--" everything is a file name, even text with '=' or a leading '-'.
-      {{"Gain=1", "--", "a=b.wav", "-out.wav"}, "Gain=1.000000:1.000000 rate=0 block=512 bits=32 out=out in=a=b.wav to=-out.wav"},
+      {{"Gain=1", "--", "a=b.wav", "-out.wav"},
+       "Gain=1.000000:1.000000 rate=0 block=512 bits=32 out=out in=a=b.wav to=-out.wav"},
       {{"-", "out.wav"}, "rate=0 block=512 bits=32 out=out in=- to=out.wav"},
-      {{"--plugin", "x/Echo.vst3", "in.wav", "out.wav"}, "plugin=x/Echo.vst3 rate=0 block=512 bits=32 out=out in=in.wav to=out.wav"},
-      {{"--plugin=a b.vst3", "--plugin", "c.vst3"}, "plugin=c.vst3 rate=0 block=512 bits=32 out=out"},  // the last wins
+      {{"--plugin", "x/Echo.vst3", "in.wav", "out.wav"},
+       "plugin=x/Echo.vst3 rate=0 block=512 bits=32 out=out in=in.wav to=out.wav"},
+      {{"--plugin=a b.vst3", "--plugin", "c.vst3"},
+       "plugin=c.vst3 rate=0 block=512 bits=32 out=out"},  // the last wins
       {{"--direct", "--preset", "1"}, "direct preset=1 rate=0 block=512 bits=32 out=out"},
       // --help wins over whatever else the line holds.
       {{"--bogus", "x", "--help"}, "help rate=0 block=512 bits=32 out=out"},
@@ -52,7 +62,8 @@ TEST(ArgumentParser, AcceptsEveryFormOfOption) {
   };
   for (const auto& row : rows) {
     std::string joined;
-    for (const auto& a : row.args) joined += "[" + a + "]";
+    for (const auto& a : row.args)
+      joined += "[" + a + "]";
     try {
       EXPECT_EQ(Summary(ParseArguments(row.args)), row.expected) << joined;
     } catch (const RenderError& e) {
@@ -70,7 +81,8 @@ TEST(ArgumentParser, RefusesMalformedLinesWithAUsageError) {
       {{"--bogus"}, "unknown option \"--bogus\""},
       {{"-x"}, "unknown option \"-x\""},
       {{"--rate"}, "option \"--rate\" needs a value"},
-      {{"--rate", "44.1k"}, "bad sample rate \"44.1k\" (expected a whole number of Hz from 1000 to 768000)"},
+      {{"--rate", "44.1k"},
+       "bad sample rate \"44.1k\" (expected a whole number of Hz from 1000 to 768000)"},
       {{"--rate", "999"}, "bad sample rate \"999\""},
       {{"--rate", "768001"}, "bad sample rate \"768001\""},
       {{"--rate", "99999999999999999999"}, "bad sample rate \"99999999999999999999\""},
@@ -103,7 +115,8 @@ TEST(ArgumentParser, RefusesMalformedLinesWithAUsageError) {
   };
   for (const auto& row : rows) {
     std::string joined;
-    for (const auto& a : row.args) joined += "[" + a + "]";
+    for (const auto& a : row.args)
+      joined += "[" + a + "]";
     try {
       ParseArguments(row.args);
       ADD_FAILURE() << joined << " was accepted";

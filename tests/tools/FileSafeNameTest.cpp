@@ -14,19 +14,21 @@ TEST(FileSafeName, KeepsPortableCharactersOnly) {
       {"All pass", "All-pass"},
       {"Delay", "Delay"},
       {"Comb 1/2", "Comb-1-2"},
-      {"../../etc/passwd", "etc-passwd"},   // never a path
+      {"../../etc/passwd", "etc-passwd"},  // never a path
       {"a\\b:c*d?e\"f<g>h|i", "a-b-c-d-e-f-g-h-i"},
       {"  spaced  out  ", "spaced-out"},
       {".hidden", "hidden"},
       {"v1.2_final-", "v1.2_final"},
-      {"Grüße", "Gr-e"},                    // non-ASCII bytes become one '-'
+      {"Grüße", "Gr-e"},  // non-ASCII bytes become one '-'
       {"", "fallback"},
       {"///", "fallback"},
       {"...", "fallback"},
   };
-  for (const auto& row : rows) EXPECT_EQ(FileSafeName(row.name, "fallback"), row.expected) << row.name;
+  for (const auto& row : rows)
+    EXPECT_EQ(FileSafeName(row.name, "fallback"), row.expected) << row.name;
   EXPECT_EQ(FileSafeName(std::string(100, 'x'), "f"), std::string(64, 'x'));
-  EXPECT_EQ(FileSafeName(std::string(63, 'x') + " y", "f"), std::string(63, 'x'));  // no '-' left at the cut
+  EXPECT_EQ(FileSafeName(std::string(63, 'x') + " y", "f"),
+            std::string(63, 'x'));  // no '-' left at the cut
 }
 
 TEST(FileSafeName, MakesAListUniqueEvenWithoutCase) {

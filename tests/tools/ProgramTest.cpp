@@ -34,12 +34,15 @@ protected:
     sf_close(stereo);
   }
 
-  ProgramRun Run(const std::vector<std::string>& args) { return RunProgram(kProgram, args, dir_.Path()); }
+  ProgramRun Run(const std::vector<std::string>& args) {
+    return RunProgram(kProgram, args, dir_.Path());
+  }
 
   static int FormatOf(const std::string& path) {
     SF_INFO info{};
     SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
-    if (file == nullptr) return 0;
+    if (file == nullptr)
+      return 0;
     sf_close(file);
     return info.format;
   }
@@ -64,12 +67,18 @@ TEST_F(ProgramTest, FailsWithOneLineAndNoOutput) {
   const std::vector<Row> rows = {
       {{"missing.wav", "out.wav"}, 1, "cannot read \"missing.wav\": No such file or directory"},
       {{"stereo.wav", "out.wav"}, 1, "\"stereo.wav\" has 2 channels; only mono files are rendered"},
-      {{"in.wav", "nodir/out.wav"}, 1, "cannot create \"nodir/out.wav\": No such file or directory"},
+      {{"in.wav", "nodir/out.wav"},
+       1,
+       "cannot create \"nodir/out.wav\": No such file or directory"},
       {{"--preset", "Nope", "in.wav", "out.wav"}, 2, "unknown preset \"Nope\""},
       {{"--preset", "2", "in.wav", "out.wav"}, 2, "unknown preset \"2\""},
       {{"Gian=1", "in.wav", "out.wav"}, 2, "unknown parameter \"Gian\""},
-      {{"Gain=3", "in.wav", "out.wav"}, 2, "value 3 of parameter \"Gain\" is out of range (-2 to 2)"},
-      {{"--param", "Dry=0:1.5", "in.wav", "out.wav"}, 2, "value 1.5 of parameter \"Dry\" is out of range (0 to 1)"},
+      {{"Gain=3", "in.wav", "out.wav"},
+       2,
+       "value 3 of parameter \"Gain\" is out of range (-2 to 2)"},
+      {{"--param", "Dry=0:1.5", "in.wav", "out.wav"},
+       2,
+       "value 1.5 of parameter \"Dry\" is out of range (0 to 1)"},
       {{"--block", "x", "in.wav", "out.wav"}, 2, "bad block size \"x\" (expected 1 to 65536)"},
       {{"in.wav"}, 2, "missing output file after \"in.wav\""},
       // The default job checks its names before it makes its folder.
@@ -79,7 +88,8 @@ TEST_F(ProgramTest, FailsWithOneLineAndNoOutput) {
   };
   for (const auto& row : rows) {
     std::string joined;
-    for (const auto& a : row.args) joined += "[" + a + "]";
+    for (const auto& a : row.args)
+      joined += "[" + a + "]";
     const ProgramRun run = Run(row.args);
     EXPECT_EQ(run.exitCode, row.exitCode) << joined;
     EXPECT_EQ(run.err.rfind("velmora-render: " + row.message, 0), 0u) << joined << ": " << run.err;
@@ -90,10 +100,12 @@ TEST_F(ProgramTest, FailsWithOneLineAndNoOutput) {
 }
 
 TEST_F(ProgramTest, RendersAFileWithPresetParametersAndPrecision) {
-  ProgramRun run = Run({"--preset", "Comb 1/2", "Gain=-1", "--precision", "64", "--block", "7", "in.wav", "out.wav"});
+  ProgramRun run = Run({"--preset", "Comb 1/2", "Gain=-1", "--precision", "64", "--block", "7",
+                        "in.wav", "out.wav"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.err, "");
-  EXPECT_EQ(run.out, "wrote out.wav (1000 samples at 44100 Hz, 64-bit float, preset \"Comb 1/2\")\n");
+  EXPECT_EQ(run.out,
+            "wrote out.wav (1000 samples at 44100 Hz, 64-bit float, preset \"Comb 1/2\")\n");
   EXPECT_EQ(FormatOf(dir_.File("out.wav")), SF_FORMAT_WAV | SF_FORMAT_DOUBLE);
   MonoAudio out = ReadMonoAudio(dir_.File("out.wav"));
   std::vector<double> expected(1000, 0.0);  // in[n] - in[n - 1]
@@ -118,15 +130,17 @@ TEST_F(ProgramTest, DefaultJobRendersEveryPresetWithPlots) {
   const ProgramRun run = RunProgram(kProgram, {}, empty.Path());
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.err, "");
-  const std::vector<std::string> files = {"Comb-1-2-impulse.wav", "Comb-1-2-signal.wav", "Comb-1-2.png",
-                                          "Unity-echo-impulse.wav", "Unity-echo-signal.wav", "Unity-echo.png"};
+  const std::vector<std::string> files = {"Comb-1-2-impulse.wav",  "Comb-1-2-signal.wav",
+                                          "Comb-1-2.png",          "Unity-echo-impulse.wav",
+                                          "Unity-echo-signal.wav", "Unity-echo.png"};
   EXPECT_EQ(empty.Entries(), std::vector<std::string>{"out"});
   std::vector<std::string> made;
   for (const auto& entry : std::filesystem::directory_iterator(empty.File("out")))
     made.push_back(entry.path().filename().string());
   std::sort(made.begin(), made.end());
   EXPECT_EQ(made, files);  // and nothing else: no scratch folder or temporary file
-  for (const auto& file : files) EXPECT_NE(run.out.find("  out/" + file + "\n"), std::string::npos) << run.out;
+  for (const auto& file : files)
+    EXPECT_NE(run.out.find("  out/" + file + "\n"), std::string::npos) << run.out;
 
   const MonoAudio impulse = ReadMonoAudio(empty.File("out/Unity-echo-impulse.wav"));
   EXPECT_EQ(impulse.sampleRate, 44100);
@@ -141,19 +155,22 @@ TEST_F(ProgramTest, DefaultJobRendersEveryPresetWithPlots) {
 }
 
 TEST_F(ProgramTest, DefaultJobTakesRatePresetParametersAndFolder) {
-  const ProgramRun run = Run({"--rate", "48000", "--preset", "1", "--precision", "64", "Gain=2", "--out", "renders/a"});
+  const ProgramRun run = Run(
+      {"--rate", "48000", "--preset", "1", "--precision", "64", "Gain=2", "--out", "renders/a"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   std::vector<std::string> made;
   for (const auto& entry : std::filesystem::directory_iterator(dir_.File("renders/a")))
     made.push_back(entry.path().filename().string());
   std::sort(made.begin(), made.end());
-  EXPECT_EQ(made, (std::vector<std::string>{"Comb-1-2-impulse.wav", "Comb-1-2-signal.wav", "Comb-1-2.png"}));
+  EXPECT_EQ(made, (std::vector<std::string>{"Comb-1-2-impulse.wav", "Comb-1-2-signal.wav",
+                                            "Comb-1-2.png"}));
   const MonoAudio impulse = ReadMonoAudio(dir_.File("renders/a/Comb-1-2-impulse.wav"));
   EXPECT_EQ(impulse.sampleRate, 48000);
   ASSERT_EQ(impulse.samples.size(), 48000u);
   EXPECT_EQ(impulse.samples[0], 1.0);  // Dry 1 from the preset, Gain 2 from the command line
   EXPECT_EQ(impulse.samples[1], 2.0);
-  EXPECT_EQ(FormatOf(dir_.File("renders/a/Comb-1-2-impulse.wav")), SF_FORMAT_WAV | SF_FORMAT_DOUBLE);
+  EXPECT_EQ(FormatOf(dir_.File("renders/a/Comb-1-2-impulse.wav")),
+            SF_FORMAT_WAV | SF_FORMAT_DOUBLE);
 }
 
 }  // namespace

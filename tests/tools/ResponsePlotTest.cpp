@@ -26,9 +26,11 @@ TEST(ResponsePlot, QuotesTitlesSoTheScriptCannotBeBroken) {
       {"FIR comb filter", "'FIR comb filter'"},
       {"it's", "'it''s'"},
       {"a\nb\rc\td", "'a b c d'"},
-      {"`rm -rf /` @macro \\n \"x\"", "'`rm -rf /` @macro \\n \"x\"'"},  // nothing substitutes in '...'
+      {"`rm -rf /` @macro \\n \"x\"",
+       "'`rm -rf /` @macro \\n \"x\"'"},  // nothing substitutes in '...'
   };
-  for (const auto& row : rows) EXPECT_EQ(GnuplotString(row.text), row.literal) << row.text;
+  for (const auto& row : rows)
+    EXPECT_EQ(GnuplotString(row.text), row.literal) << row.text;
 }
 
 TEST(ResponsePlot, DrawsAPngAndLeavesNothingElse) {

@@ -28,6 +28,7 @@ struct ProgramRun {
 };
 
 // Runs `program` with `args` in `folder`, its output and errors captured separately.
-ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args, const std::string& folder);
+ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args,
+                      const std::string& folder);
 
 }  // namespace VelmoraRender

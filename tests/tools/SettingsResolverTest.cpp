@@ -13,7 +13,9 @@ namespace {
 class NumberNamedEngine : public TestEngine {
 public:
   int PresetCount() const override { return 3; }
-  std::string PresetName(int index) const override { return index == 0 ? "2" : index == 1 ? "Delay" : "delay"; }
+  std::string PresetName(int index) const override {
+    return index == 0 ? "2" : index == 1 ? "Delay" : "delay";
+  }
 };
 
 std::string PresetError(const RenderEngine& engine, const std::string& text) {
@@ -32,7 +34,8 @@ TEST(SettingsResolver, FindsPresetsByExactNameThenByNumber) {
   EXPECT_EQ(ResolvePreset(engine, "Comb 1/2"), 1);
   EXPECT_EQ(ResolvePreset(engine, "1"), 1);
   EXPECT_EQ(ResolvePreset(engine, "00"), 0);
-  for (const char* bad : {"unity echo", "Unity echo ", "2", "-1", "+1", "1.0", "99999999999999999999"})
+  for (const char* bad :
+       {"unity echo", "Unity echo ", "2", "-1", "+1", "1.0", "99999999999999999999"})
     EXPECT_EQ(PresetError(engine, bad), std::string("unknown preset \"") + bad + "\"") << bad;
 
   NumberNamedEngine named;
@@ -43,7 +46,8 @@ TEST(SettingsResolver, FindsPresetsByExactNameThenByNumber) {
 
 TEST(SettingsResolver, MapsParametersToIndicesAndChecksTheirRanges) {
   TestEngine engine;
-  const auto ramps = ResolveParameters(engine, {{"Dry", 0.25, 0.25}, {"Gain", -2.0, 2.0}, {"Dry", 1.0, 0.0}});
+  const auto ramps =
+      ResolveParameters(engine, {{"Dry", 0.25, 0.25}, {"Gain", -2.0, 2.0}, {"Dry", 1.0, 0.0}});
   ASSERT_EQ(ramps.size(), 2u);
   EXPECT_EQ(ramps[0].index, 1);  // first mention keeps its place, the later setting wins
   EXPECT_EQ(ramps[0].from, 1.0);

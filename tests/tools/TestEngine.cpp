@@ -24,12 +24,15 @@ constexpr Preset kPresets[] = {{"Unity echo", 1.0, 0.0}, {"Comb 1/2", 0.5, 1.0}}
 constexpr int kParameterCount = 2;
 constexpr int kPresetCount = 2;
 
-bool ValidParameter(int index) { return index >= 0 && index < kParameterCount; }
+bool ValidParameter(int index) {
+  return index >= 0 && index < kParameterCount;
+}
 
 }  // namespace
 
 bool TestEngine::Prepare(double sampleRate, int maxBlockSize, bool doublePrecision) {
-  if (!(sampleRate > 0.0) || maxBlockSize < 1) return false;
+  if (!(sampleRate > 0.0) || maxBlockSize < 1)
+    return false;
   sampleRate_ = sampleRate;
   maxBlockSize_ = maxBlockSize;
   doublePrecision_ = doublePrecision;
@@ -38,36 +41,49 @@ bool TestEngine::Prepare(double sampleRate, int maxBlockSize, bool doublePrecisi
   return true;
 }
 
-int TestEngine::PresetCount() const { return kPresetCount; }
+int TestEngine::PresetCount() const {
+  return kPresetCount;
+}
 
 std::string TestEngine::PresetName(int index) const {
   return index >= 0 && index < kPresetCount ? kPresets[index].name : "";
 }
 
 bool TestEngine::LoadPreset(int index) {
-  if (index < 0 || index >= kPresetCount) return false;
+  if (index < 0 || index >= kPresetCount)
+    return false;
   gain_ = kPresets[index].gain;
   dry_ = kPresets[index].dry;
   return true;
 }
 
-int TestEngine::ParameterCount() const { return kParameterCount; }
+int TestEngine::ParameterCount() const {
+  return kParameterCount;
+}
 
-std::string TestEngine::ParameterName(int index) const { return ValidParameter(index) ? kParameters[index].name : ""; }
+std::string TestEngine::ParameterName(int index) const {
+  return ValidParameter(index) ? kParameters[index].name : "";
+}
 
-double TestEngine::ParameterMinimum(int index) const { return ValidParameter(index) ? kParameters[index].minimum : 0.0; }
+double TestEngine::ParameterMinimum(int index) const {
+  return ValidParameter(index) ? kParameters[index].minimum : 0.0;
+}
 
-double TestEngine::ParameterMaximum(int index) const { return ValidParameter(index) ? kParameters[index].maximum : 0.0; }
+double TestEngine::ParameterMaximum(int index) const {
+  return ValidParameter(index) ? kParameters[index].maximum : 0.0;
+}
 
 bool TestEngine::SetParameter(int index, double plainValue) {
-  if (!ValidParameter(index) || !(plainValue >= kParameters[index].minimum && plainValue <= kParameters[index].maximum))
+  if (!ValidParameter(index) ||
+      !(plainValue >= kParameters[index].minimum && plainValue <= kParameters[index].maximum))
     return false;
   (index == 0 ? gain_ : dry_) = plainValue;
   return true;
 }
 
 void TestEngine::Process(const double* in, double* out, int frames) {
-  if (frames > maxBlockSize_) throw std::logic_error("block longer than prepared");
+  if (frames > maxBlockSize_)
+    throw std::logic_error("block longer than prepared");
   gainPerBlock_.push_back(gain_);
   for (int n = 0; n < frames; ++n) {
     const double x = doublePrecision_ ? in[n] : static_cast<float>(in[n]);

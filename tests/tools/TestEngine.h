@@ -21,7 +21,8 @@ public:
   double ParameterMinimum(int index) const override;
   double ParameterMaximum(int index) const override;
   bool SetParameter(int index, double plainValue) override;
-  void Process(const double* in, double* out, int frames) override;  // throws std::logic_error past the block size
+  void Process(const double* in, double* out,
+               int frames) override;  // throws std::logic_error past the block size
 
   // What the engine saw, for tests: the value of "Gain" at the start of every block.
   const std::vector<double>& GainPerBlock() const { return gainPerBlock_; }

@@ -26,7 +26,8 @@ std::vector<double> TestSignal() {
   return signal;
 }
 
-std::vector<double> RenderWith(RenderEngine& engine, const RenderSettings& settings, const std::vector<double>& in) {
+std::vector<double> RenderWith(RenderEngine& engine, const RenderSettings& settings,
+                               const std::vector<double>& in) {
   return RenderSignal(engine, settings, in);
 }
 
@@ -42,7 +43,8 @@ TEST(Vst3Engine, DescribesTheModuleAsTheDirectEngineDescribesTheEffect) {
   ASSERT_EQ(engines.module.PresetCount(), engines.direct.PresetCount());
   for (int i = 0; i < engines.direct.PresetCount(); ++i)
     EXPECT_EQ(engines.module.PresetName(i), engines.direct.PresetName(i)) << i;
-  ASSERT_EQ(engines.module.ParameterCount(), engines.direct.ParameterCount());  // "Preset" and "Bypass" left out
+  ASSERT_EQ(engines.module.ParameterCount(),
+            engines.direct.ParameterCount());  // "Preset" and "Bypass" left out
   for (int i = 0; i < engines.direct.ParameterCount(); ++i) {
     EXPECT_EQ(engines.module.ParameterName(i), engines.direct.ParameterName(i)) << i;
     EXPECT_EQ(engines.module.ParameterMinimum(i), engines.direct.ParameterMinimum(i)) << i;
@@ -79,9 +81,12 @@ TEST(Vst3Engine, EveryPresetRendersAsTheDirectEngineRendersIt) {
       }
       size_t off = 0;
       for (size_t i = 0; i < out.size(); ++i) {
-        EXPECT_EQ(static_cast<double>(static_cast<float>(out[i])), out[i]) << "not single precision at " << i;
-        const double tolerance = std::numeric_limits<float>::epsilon() * std::max(1.0, std::abs(expected[i]));
-        if (std::abs(out[i] - expected[i]) > tolerance) ++off;
+        EXPECT_EQ(static_cast<double>(static_cast<float>(out[i])), out[i])
+            << "not single precision at " << i;
+        const double tolerance =
+            std::numeric_limits<float>::epsilon() * std::max(1.0, std::abs(expected[i]));
+        if (std::abs(out[i] - expected[i]) > tolerance)
+          ++off;
       }
       EXPECT_EQ(off, 0u);
     }
@@ -94,7 +99,8 @@ TEST(Vst3Engine, EveryPresetRendersAsTheDirectEngineRendersIt) {
 TEST(Vst3Engine, RampsArriveAsOnePointAtEachBlockStart) {
   const std::vector<double> in = TestSignal();
   BothEngines engines;
-  for (const ParameterRamp& ramp : {ParameterRamp{kDelay, 10.0, 200.0}, ParameterRamp{kFeedback, -90.0, 90.0}}) {
+  for (const ParameterRamp& ramp :
+       {ParameterRamp{kDelay, 10.0, 200.0}, ParameterRamp{kFeedback, -90.0, 90.0}}) {
     SCOPED_TRACE(engines.direct.ParameterName(ramp.index));
     RenderSettings settings;
     settings.blockSize = 300;
@@ -123,7 +129,8 @@ TEST(Vst3Engine, PlainValuesArriveExactly) {
 // direct engine, which sets everything at once.
 TEST(Vst3Engine, APresetReplacesEarlierSettingsAndLaterOnesApplyOnTop) {
   BothEngines engines;
-  for (RenderEngine* engine : {static_cast<RenderEngine*>(&engines.module), static_cast<RenderEngine*>(&engines.direct)}) {
+  for (RenderEngine* engine :
+       {static_cast<RenderEngine*>(&engines.module), static_cast<RenderEngine*>(&engines.direct)}) {
     ASSERT_TRUE(engine->Prepare(44100.0, 256, true));
     ASSERT_TRUE(engine->SetParameter(kFeedback, 80.0));
     ASSERT_TRUE(engine->SetParameter(kFeedforward, -100.0));
@@ -146,16 +153,21 @@ TEST(Vst3Engine, RefusesWhatItCannotRun) {
     double rate;
     int block;
   } rows[] = {{0.0, 512}, {-44100.0, 512}, {std::nan(""), 512}, {3e9, 512}, {44100.0, 0}};
-  for (const Row& r : rows) EXPECT_FALSE(engine.Prepare(r.rate, r.block, true)) << r.rate << " Hz, block " << r.block;
+  for (const Row& r : rows)
+    EXPECT_FALSE(engine.Prepare(r.rate, r.block, true)) << r.rate << " Hz, block " << r.block;
 
   ASSERT_TRUE(engine.Prepare(44100.0, 64, true));
   struct Setting {
     int index;
     double value;
-  } refused[] = {{kDelay, 0.0}, {kDelay, 1000.5}, {kFeedback, 95.0}, {kBlend, std::nan("")}, {-1, 1.0}, {4, 1.0}};
-  for (const Setting& s : refused) EXPECT_FALSE(engine.SetParameter(s.index, s.value)) << s.index << " " << s.value;
-  for (const Setting& s : {Setting{kDelay, 0.1}, Setting{kDelay, 1000.0}, Setting{kFeedback, -90.0}})
-    EXPECT_TRUE(engine.SetParameter(s.index, s.value)) << s.index << " " << s.value;  // the ends are in range
+  } refused[] = {{kDelay, 0.0},          {kDelay, 1000.5}, {kFeedback, 95.0},
+                 {kBlend, std::nan("")}, {-1, 1.0},        {4, 1.0}};
+  for (const Setting& s : refused)
+    EXPECT_FALSE(engine.SetParameter(s.index, s.value)) << s.index << " " << s.value;
+  for (const Setting& s :
+       {Setting{kDelay, 0.1}, Setting{kDelay, 1000.0}, Setting{kFeedback, -90.0}})
+    EXPECT_TRUE(engine.SetParameter(s.index, s.value))
+        << s.index << " " << s.value;  // the ends are in range
 }
 
 // What the engine says about modules it cannot host; none of them may take the program down.
@@ -164,7 +176,8 @@ TEST(Vst3Engine, NamesWhyAModuleCannotBeHosted) {
     std::string path;
     std::string message;
   } cases[] = {
-      {"/nonexistent/Nothing.vst3", "cannot load the VST 3 module \"/nonexistent/Nothing.vst3\": no module binary"},
+      {"/nonexistent/Nothing.vst3",
+       "cannot load the VST 3 module \"/nonexistent/Nothing.vst3\": no module binary"},
 #ifdef _WIN32
       {FAKE_REFUSING_MODULE_PATH, "InitDll"},
 #else

@@ -38,7 +38,8 @@ TEST_F(Vst3ProgramTest, EveryEngineRendersTheFirCombAlike) {
   std::vector<double> comb(2000, 0.0);
   comb[0] = 1.0;
   comb[48] = 0.5;  // 1 ms at 48 kHz
-  const std::vector<std::vector<std::string>> engines = {{}, {"--plugin", VELMORA_BUNDLE}, {"--direct"}};
+  const std::vector<std::vector<std::string>> engines = {
+      {}, {"--plugin", VELMORA_BUNDLE}, {"--direct"}};
   for (const auto& engine : engines) {
     SCOPED_TRACE(engine.empty() ? "default" : engine[0]);
     std::vector<std::string> args = engine;
@@ -48,8 +49,8 @@ TEST_F(Vst3ProgramTest, EveryEngineRendersTheFirCombAlike) {
 }
 
 TEST_F(Vst3ProgramTest, ARampRendersAsThroughTheEffect) {
-  const std::vector<std::string> ramp = {"--precision", "64", "--block", "100", "--preset", "IIR comb filter",
-                                         "Delay=0.5:20"};
+  const std::vector<std::string> ramp = {
+      "--precision", "64", "--block", "100", "--preset", "IIR comb filter", "Delay=0.5:20"};
   std::vector<std::string> direct = ramp;
   direct.push_back("--direct");
   const std::vector<double> expected = Render(direct);
@@ -69,8 +70,8 @@ TEST_F(Vst3ProgramTest, SnapshotPaintsTheEffectsOwnEditor) {
 TEST_F(Vst3ProgramTest, HelpDescribesTheBuiltModule) {
   const ProgramRun run = Run({"--help"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  for (const char* line : {"--plugin PATH", "--direct", "  0  \"FIR comb filter\"\n", "  3  \"Delay\"\n",
-                           "  \"Feedforward\"  -100 to 100\n"})
+  for (const char* line : {"--plugin PATH", "--direct", "  0  \"FIR comb filter\"\n",
+                           "  3  \"Delay\"\n", "  \"Feedforward\"  -100 to 100\n"})
     EXPECT_NE(run.out.find(line), std::string::npos) << line << " in\n" << run.out;
 }
 
@@ -80,14 +81,18 @@ TEST_F(Vst3ProgramTest, RefusesAModuleItCannotHostOrAContradictoryChoice) {
     int exitCode;
     std::string message;
   } rows[] = {
-      {{"--plugin", "missing/Nothing.vst3", "in.wav", "out.wav"}, 1,
+      {{"--plugin", "missing/Nothing.vst3", "in.wav", "out.wav"},
+       1,
        "velmora-render: cannot load the VST 3 module \"missing/Nothing.vst3\": no module binary"},
-      {{"--plugin", "in.wav", "in.wav", "out.wav"}, 1,
+      {{"--plugin", "in.wav", "in.wav", "out.wav"},
+       1,
        "velmora-render: cannot load the VST 3 module \"in.wav\": cannot load"},
-      {{"--direct", "--plugin", VELMORA_BUNDLE, "in.wav", "out.wav"}, 2,
+      {{"--direct", "--plugin", VELMORA_BUNDLE, "in.wav", "out.wav"},
+       2,
        "velmora-render: --direct and --plugin exclude each other"},
       {{"--plugin=", "in.wav", "out.wav"}, 2, "velmora-render: empty plug-in path"},
-      {{"--snapshot", "editor.png", "--plugin", VELMORA_BUNDLE}, 2,
+      {{"--snapshot", "editor.png", "--plugin", VELMORA_BUNDLE},
+       2,
        "velmora-render: --snapshot pictures the effect's own editor, not a module's"},
   };
   for (const auto& row : rows) {

@@ -38,7 +38,8 @@ void WriteRaw(const std::string& path, int format, int channels, const std::vect
 int FormatOf(const std::string& path) {
   SF_INFO info{};
   SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
-  if (file == nullptr) return 0;
+  if (file == nullptr)
+    return 0;
   sf_close(file);
   return info.format;
 }
@@ -60,7 +61,8 @@ TEST(WavFile, RoundTripsFloatSamplesAtBothWidths) {
   EXPECT_EQ(back.sampleRate, 44100);
   ASSERT_EQ(back.samples.size(), samples.size());
   for (std::size_t i = 0; i < samples.size(); ++i)
-    EXPECT_EQ(back.samples[i], static_cast<double>(static_cast<float>(samples[i]))) << i;  // not clipped
+    EXPECT_EQ(back.samples[i], static_cast<double>(static_cast<float>(samples[i])))
+        << i;  // not clipped
 
   WriteFloatWav(path, {}, 8000, 32);
   EXPECT_TRUE(ReadMonoAudio(path).samples.empty());
@@ -85,12 +87,18 @@ TEST(WavFile, RefusesWhatItCannotReadWithTheFileNamed) {
   WriteRaw(dir.File("stereo.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, {1, 2, 3, 4});
   std::ofstream(dir.File("text.wav")) << "not a sound file";
   const std::string missing = dir.File("missing.wav");
-  EXPECT_EQ(FailureOf([&] { ReadMonoAudio(missing); }), "cannot read \"" + missing + "\": No such file or directory");
+  EXPECT_EQ(FailureOf([&] { ReadMonoAudio(missing); }),
+            "cannot read \"" + missing + "\": No such file or directory");
   EXPECT_EQ(FailureOf([&] { ReadMonoAudio(dir.File("stereo.wav")); }),
             "\"" + dir.File("stereo.wav") + "\" has 2 channels; only mono files are rendered");
-  EXPECT_EQ(FailureOf([&] { ReadMonoAudio(dir.File("text.wav")); }).rfind("cannot read \"" + dir.File("text.wav") + "\": ", 0),
+  EXPECT_EQ(FailureOf([&] {
+              ReadMonoAudio(dir.File("text.wav"));
+            }).rfind("cannot read \"" + dir.File("text.wav") + "\": ", 0),
             0u);
-  EXPECT_EQ(FailureOf([&] { ReadMonoAudio(dir.Path()); }).rfind("cannot read \"" + dir.Path() + "\": ", 0), 0u);
+  EXPECT_EQ(FailureOf([&] {
+              ReadMonoAudio(dir.Path());
+            }).rfind("cannot read \"" + dir.Path() + "\": ", 0),
+            0u);
 }
 
 TEST(WavFile, AFailedWriteLeavesTheTargetAsItWas) {
@@ -98,7 +106,10 @@ TEST(WavFile, AFailedWriteLeavesTheTargetAsItWas) {
   const std::string target = dir.File("keep.wav");
   std::ofstream(target) << "old";
   // The sound-file library refuses a rate of 0 once the temporary file exists.
-  EXPECT_EQ(FailureOf([&] { WriteFloatWav(target, {1.0}, 0, 32); }).rfind("cannot write \"" + target + "\"", 0), 0u);
+  EXPECT_EQ(FailureOf([&] {
+              WriteFloatWav(target, {1.0}, 0, 32);
+            }).rfind("cannot write \"" + target + "\"", 0),
+            0u);
   std::ifstream kept(target);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "old");
   EXPECT_EQ(dir.Entries(), std::vector<std::string>{"keep.wav"});

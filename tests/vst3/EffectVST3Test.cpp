@@ -21,7 +21,9 @@ using namespace vst;
 
 namespace {
 
-std::string Narrow(const char16* text) { return narrowUtf16(text); }
+std::string Narrow(const char16* text) {
+  return narrowUtf16(text);
+}
 
 IPtr<host::HostApplication> Host(const char16* name = u"Test Host") {
   return IPtr<host::HostApplication>::adopt(new host::HostApplication(name));
@@ -29,11 +31,14 @@ IPtr<host::HostApplication> Host(const char16* name = u"Test Host") {
 
 // True when another thread can take the plug-in lock at once.
 bool LockIsFree(const IEffectBase& plugin) {
-  return std::async(std::launch::async, [&] {
-           if (!plugin.TryLock()) return false;
-           plugin.Unlock();
-           return true;
-         }).get();
+  return std::async(std::launch::async,
+                    [&] {
+                      if (!plugin.TryLock())
+                        return false;
+                      plugin.Unlock();
+                      return true;
+                    })
+      .get();
 }
 
 tresult ProcessWith(IAudioProcessor& processor, IParameterChanges* changes, double* in = nullptr,
@@ -99,9 +104,9 @@ TEST(EffectVST3, ConstructionConnectsChannelsAndNamesBuses) {
 }
 
 TEST(EffectVST3, ArrangementsByChannelCount) {
-  const std::pair<int, SpeakerArrangement> table[] = {{0, 0},       {1, 0x80000}, {2, 0x3},  {3, 0x103},
-                                                      {4, 0xF00000}, {5, 0x37},   {6, 0x3F}, {7, 0},
-                                                      {-1, 0}};
+  const std::pair<int, SpeakerArrangement> table[] = {{0, 0},     {1, 0x80000},  {2, 0x3},
+                                                      {3, 0x103}, {4, 0xF00000}, {5, 0x37},
+                                                      {6, 0x3F},  {7, 0},        {-1, 0}};
   for (const auto& [channels, arrangement] : table)
     EXPECT_EQ(ArrangementForChannelCount(channels), arrangement) << channels << " channels";
 }
@@ -121,7 +126,7 @@ TEST(EffectVST3, InitializeCreatesTheBusesOfTheLayout) {
       {"2-2", true, false, 1, 1, 1, 0x3, 0x3, "Output"},
       {"1-7", false, false, 1, 1, 0, 0x80000, 0, "Output"},  // no arrangement for 7 channels
       {"0-2", false, false, 0, 1, 0, 0, 0x3, "Output"},
-      {"7-2", false, false, 0, 1, 0, 0, 0x3, "Output"},      // no input bus beyond 6 channels
+      {"7-2", false, false, 0, 1, 0, 0, 0x3, "Output"},  // no input bus beyond 6 channels
       {"2-4", false, true, 1, 2, 0, 0x3, 0x3, "Output 1"},
   };
   for (const BusCase& c : cases) {
@@ -180,7 +185,8 @@ TEST(EffectVST3, SecondInitializeExportsNothingButStillIdentifiesAndLoadsPreset0
   EXPECT_EQ(other->terminate(), kResultOk);
   EXPECT_EQ(other->getParameterCount(), 0);
   EXPECT_EQ(other->getBusCount(kAudio, kOutput), 0);
-  EXPECT_EQ(other->initialize(Host()->asUnknown()), kResultOk);  // terminate makes it initialisable again
+  EXPECT_EQ(other->initialize(Host()->asUnknown()),
+            kResultOk);  // terminate makes it initialisable again
 }
 
 struct ExportRow {
@@ -200,7 +206,7 @@ TEST(EffectVST3, ParametersAreExportedByKindWithUnitsForGroups) {
       {kPresetParamId, "Preset", "", 2, 0.0, 0x8000, 0},
       {kBypassParamId, "Bypass", "", 1, 0.0, 0x10009, 0},
       {0, "Gain", "dB", 0, std::sqrt(0.25), 0x1, 0},  // default on the curve: (0.5 / 2)^(1/2)
-      {1, "Switch", "", 1, 0.0, 0x8, 1},             // a value text stands for the unit
+      {1, "Switch", "", 1, 0.0, 0x8, 1},              // a value text stands for the unit
       {2, "Mode", "", 1, 0.0, 0x9, 1},                // one string per value text: "A", ""
       {3, "Steps", "st", 0, 0.3, 0x1, 2},
   };
@@ -224,7 +230,8 @@ TEST(EffectVST3, ParametersAreExportedByKindWithUnitsForGroups) {
   EXPECT_EQ(Narrow(text), "A");
   EXPECT_EQ(plugin->SingleComponentEffect::getParamStringByValue(2, 1.0, text), kResultOk);
   EXPECT_EQ(Narrow(text), "");
-  EXPECT_EQ(plugin->SingleComponentEffect::getParamStringByValue(kBypassParamId, 1.0, text), kResultOk);
+  EXPECT_EQ(plugin->SingleComponentEffect::getParamStringByValue(kBypassParamId, 1.0, text),
+            kResultOk);
   EXPECT_EQ(Narrow(text), "on");
 
   EXPECT_EQ(plugin->getUnitCount(), 3);
@@ -237,7 +244,8 @@ TEST(EffectVST3, ParametersAreExportedByKindWithUnitsForGroups) {
     EXPECT_EQ(unit.programListId, -1);
     EXPECT_EQ(Narrow(unit.name), name);
   }
-  for (int32 index : {3, -1, INT32_MIN}) EXPECT_EQ(plugin->getUnitInfo(index, unit), kResultFalse) << index;
+  for (int32 index : {3, -1, INT32_MIN})
+    EXPECT_EQ(plugin->getUnitInfo(index, unit), kResultFalse) << index;
 
   // Without presets there is no preset parameter.
   auto plain = MakePlugin("1-1", false, false, 0);
@@ -260,9 +268,11 @@ TEST(EffectVST3, ConversionsUseTheFrameworkParameters) {
   // "Switch": value texts are consulted.
   ASSERT_EQ(plugin->getParamStringByValue(1, 1.0, text), kResultOk);
   EXPECT_EQ(Narrow(text), "on");
-  EXPECT_EQ(plugin->getParamValueByString(1, const_cast<TChar*>(u"on"), value), kResultFalse);  // no number
+  EXPECT_EQ(plugin->getParamValueByString(1, const_cast<TChar*>(u"on"), value),
+            kResultFalse);  // no number
   // The bypass ID goes to the container's list parameter.
-  ASSERT_EQ(plugin->getParamValueByString(kBypassParamId, const_cast<TChar*>(u"on"), value), kResultOk);
+  ASSERT_EQ(plugin->getParamValueByString(kBypassParamId, const_cast<TChar*>(u"on"), value),
+            kResultOk);
   EXPECT_EQ(value, 1.0);
   EXPECT_EQ(plugin->normalizedParamToPlain(kPresetParamId, 0.9), 2.0);
   EXPECT_EQ(plugin->normalizedParamToPlain(4, 0.25), 0.25);  // KindNone: not in the container
@@ -271,7 +281,8 @@ TEST(EffectVST3, ConversionsUseTheFrameworkParameters) {
 TEST(EffectVST3, SetBusArrangementsAgainstTheConfigurations) {
   auto plugin = MakePlugin("1-1 2-2");  // buses as wide as the widest configuration
   ASSERT_EQ(plugin->initialize(Host()->asUnknown()), kResultOk);
-  SpeakerArrangement mono = SpeakerArr::kMono, stereo = SpeakerArr::kStereo, surround = SpeakerArr::k51;
+  SpeakerArrangement mono = SpeakerArr::kMono, stereo = SpeakerArr::kStereo,
+                     surround = SpeakerArr::k51;
 
   EXPECT_EQ(plugin->setBusArrangements(&mono, 1, &stereo, 1), kResultFalse);  // no "1-2"
   EXPECT_FALSE(plugin->GetInputChannel(0)->IsConnected());
@@ -317,8 +328,10 @@ TEST(EffectVST3, SetupProcessing) {
   EXPECT_EQ(plugin->GetSampleRate(), 96000.0);
   EXPECT_EQ(plugin->GetMaxBlockSize(), 256);
   EXPECT_EQ(plugin->log, EventLog{"PrepareToProcess"});
-  for (int32 size : {0, 1}) EXPECT_EQ(plugin->canProcessSampleSize(size), kResultTrue);
-  for (int32 size : {2, -1}) EXPECT_EQ(plugin->canProcessSampleSize(size), kResultFalse);
+  for (int32 size : {0, 1})
+    EXPECT_EQ(plugin->canProcessSampleSize(size), kResultTrue);
+  for (int32 size : {2, -1})
+    EXPECT_EQ(plugin->canProcessSampleSize(size), kResultFalse);
   EXPECT_EQ(plugin->setProcessing(1), kNotImplemented);
   EXPECT_EQ(plugin->getTailSamples(), 0u);
 }
@@ -365,7 +378,7 @@ TEST(EffectVST3, EditsAndLatencyReachTheComponentHandler) {
   plugin->BeginParameterEdit(3);
   plugin->SetParameterFromEditor(3, 2.0);  // stored value limited, reported as given
   plugin->EndParameterEdit(3);
-  plugin->BeginParameterEdit(9);           // no such parameter
+  plugin->BeginParameterEdit(9);  // no such parameter
   plugin->SetLatencySamples(16);
   const auto calls = handler->calls();
   ASSERT_EQ(calls.size(), 4u);
@@ -413,7 +426,8 @@ TEST(EffectVST3, HostParameterMenuNeedsHandler3AndAView) {
   ASSERT_EQ(popups.size(), 1u);
   EXPECT_EQ(popups[0].x, 17);
   EXPECT_EQ(popups[0].y, 42);
-  EXPECT_EQ(RefCount(static_cast<IContextMenu*>(menu.get())), 2u);  // the handler's and ours: the plug-in released its own
+  EXPECT_EQ(RefCount(static_cast<IContextMenu*>(menu.get())),
+            2u);  // the handler's and ours: the plug-in released its own
 }
 
 }  // namespace

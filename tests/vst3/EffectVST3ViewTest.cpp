@@ -15,7 +15,8 @@ IPtr<IPlugView> CreateView(IEffectVST3& plugin, FIDString name = "editor") {
 
 TEST(EffectVST3View, OnlyTheExactNameMakesAView) {
   auto plugin = MakePlugin();
-  for (FIDString name : {"Editor", "EDITOR", "editor ", " editor", "editors", "edit", "", static_cast<const char*>(nullptr)})
+  for (FIDString name : {"Editor", "EDITOR", "editor ", " editor", "editors", "edit", "",
+                         static_cast<const char*>(nullptr)})
     EXPECT_EQ(plugin->createView(name), nullptr) << (name ? name : "(null)");
   EXPECT_TRUE(plugin->OpenViews().empty());
   EXPECT_EQ(RefCount(static_cast<IComponent*>(plugin.get())), 1u);
@@ -72,7 +73,8 @@ TEST(EffectVST3View, WithAnEditor) {
   auto view = CreateView(*plugin);
 
   EXPECT_EQ(view->isPlatformTypeSupported("HWND"), kResultTrue);
-  for (FIDString type : {"X11EmbedWindowID", "hwnd", "HWND ", "NSView", "", static_cast<const char*>(nullptr)})
+  for (FIDString type :
+       {"X11EmbedWindowID", "hwnd", "HWND ", "NSView", "", static_cast<const char*>(nullptr)})
     EXPECT_EQ(view->isPlatformTypeSupported(type), kResultFalse) << (type ? type : "(null)");
 
   ViewRect rect{7, 7, 7, 7};

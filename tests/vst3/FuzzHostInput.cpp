@@ -25,7 +25,8 @@ ParamID PickId(uint8_t selector) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size == 0) return 0;
+  if (size == 0)
+    return 0;
   auto effect = IPtr<Velmora>::adopt(new Velmora);
   auto host = IPtr<host::HostApplication>::adopt(new host::HostApplication);
   effect->initialize(host->asUnknown());
@@ -69,15 +70,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     block.inputs = &in;
     block.outputs = &out;
     block.inputParameterChanges = &changes;
-    if (effect->process(block) != kResultOk) __builtin_trap();
+    if (effect->process(block) != kResultOk)
+      __builtin_trap();
   }
 
   auto saved = IPtr<host::MemoryStream>::adopt(new host::MemoryStream);
-  if (effect->getState(saved.get()) != kResultOk || saved->size() != 36) __builtin_trap();
+  if (effect->getState(saved.get()) != kResultOk || saved->size() != 36)
+    __builtin_trap();
   for (int i = 0; i < 4; ++i) {
     double v;
     std::memcpy(&v, saved->bytes().data() + 8 * i, sizeof v);
-    if (!std::isfinite(v) || v > effect->GetParameter(i)->GetMaximum()) __builtin_trap();
+    if (!std::isfinite(v) || v > effect->GetParameter(i)->GetMaximum())
+      __builtin_trap();
   }
   effect->terminate();
   return 0;

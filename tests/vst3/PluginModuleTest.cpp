@@ -17,8 +17,15 @@ IEffectVST3* CreateNothing() {
   return nullptr;
 }
 
-const IPluginClass kClass = {"Test Plugin", "Test Vendor", "https://test.example", "info@test.example",
-                             0x54737476 /* Tstv */, 0x54737470 /* Tstp */, 0x000A0B0C, "Fx|Test", CreateNothing};
+const IPluginClass kClass = {"Test Plugin",
+                             "Test Vendor",
+                             "https://test.example",
+                             "info@test.example",
+                             0x54737476 /* Tstv */,
+                             0x54737470 /* Tstp */,
+                             0x000A0B0C,
+                             "Fx|Test",
+                             CreateNothing};
 
 TEST(PluginModule, ResourceHandleFollowsTheInstanceOnlyAtInitDll) {
   int instance = 0;

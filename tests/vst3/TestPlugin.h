@@ -17,8 +17,8 @@ class FakeEditor : public IEditorGraphics {
 public:
   explicit FakeEditor(EventLog& eventLog) : log(eventLog) {}
   void UpdateControlsFromParam(int paramIndex, double value, bool isNormalized) override {
-    log.push_back((isNormalized ? "update-normalized " : "update-plain ") + std::to_string(paramIndex) + " " +
-                  std::to_string(value));
+    log.push_back((isNormalized ? "update-normalized " : "update-plain ") +
+                  std::to_string(paramIndex) + " " + std::to_string(value));
   }
   void PrepareDrawing() override {}
   void* OpenEditorWindow(void* parent) override {
@@ -44,10 +44,10 @@ private:
 //   4          KindNone (never exported)
 class TestPlugin : public IEffectVST3 {
 public:
-  explicit TestPlugin(const char* channels = "1-1", bool acceptsMidi = false, bool multiOutput = false,
-                      int presetCount = 2)
-      : IEffectVST3(5, channels, presetCount, "Test Plugin", "", "Test Vendor", 0x00010203, FourCharCode("Tstp"),
-                    FourCharCode("Tstv"), 0, acceptsMidi, multiOutput, 1) {
+  explicit TestPlugin(const char* channels = "1-1", bool acceptsMidi = false,
+                      bool multiOutput = false, int presetCount = 2)
+      : IEffectVST3(5, channels, presetCount, "Test Plugin", "", "Test Vendor", 0x00010203,
+                    FourCharCode("Tstp"), FourCharCode("Tstv"), 0, acceptsMidi, multiOutput, 1) {
     GetParameter(0)->DefineDouble("Gain", 0.5, 0.0, 2.0, 0.01, "dB", "", 2.0);
     GetParameter(1)->DefineBool("Switch", false, "Tone");
     GetParameter(1)->AddValueText(0, "off");
@@ -63,7 +63,8 @@ public:
     DefinePresetValues("Second", second, 5);
   }
   ~TestPlugin() override {
-    if (destroyed) *destroyed = true;
+    if (destroyed)
+      *destroyed = true;
   }
 
   void EditorOpened() override { log.push_back("EditorOpened"); }
@@ -75,13 +76,15 @@ public:
   }
   void ParameterChanged(int index) override {
     IEffectBase::ParameterChanged(index);
-    if (throwOnChange) throw std::runtime_error("refused");
+    if (throwOnChange)
+      throw std::runtime_error("refused");
   }
   // Output = input * 2, so processing and pass-through are told apart.
   void ProcessBlock(double** inputs, double** outputs, int frames) override {
     ++blocks;
     for (int c = 0; c < NumOutputChannels(); ++c) {
-      for (int s = 0; s < frames; ++s) outputs[c][s] = c < NumInputChannels() ? 2.0 * inputs[c][s] : 0.0;
+      for (int s = 0; s < frames; ++s)
+        outputs[c][s] = c < NumInputChannels() ? 2.0 * inputs[c][s] : 0.0;
     }
   }
 

@@ -3,21 +3,23 @@
 #include <cmath>
 
 ArtColor Hex(unsigned rgb, float alpha) {
-  return ArtColor{static_cast<float>((rgb >> 16) & 0xFF) / 255.0f, static_cast<float>((rgb >> 8) & 0xFF) / 255.0f,
+  return ArtColor{static_cast<float>((rgb >> 16) & 0xFF) / 255.0f,
+                  static_cast<float>((rgb >> 8) & 0xFF) / 255.0f,
                   static_cast<float>(rgb & 0xFF) / 255.0f, alpha};
 }
 
 ArtColor Mix(const ArtColor& from, const ArtColor& to, float t) {
   t = t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
-  return ArtColor{from.r + (to.r - from.r) * t, from.g + (to.g - from.g) * t, from.b + (to.b - from.b) * t,
-                  from.a + (to.a - from.a) * t};
+  return ArtColor{from.r + (to.r - from.r) * t, from.g + (to.g - from.g) * t,
+                  from.b + (to.b - from.b) * t, from.a + (to.a - from.a) * t};
 }
 
 ArtCanvas::ArtCanvas(int width, int height)
     : width_(width), height_(height), pixels_(static_cast<size_t>(width) * height * 4, 0.0f) {}
 
 void ArtCanvas::Over(int x, int y, const ArtColor& colour, float coverage) {
-  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  if (x < 0 || y < 0 || x >= width_ || y >= height_)
+    return;
   float* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
   const float a = colour.a * coverage;
   p[0] = colour.r * a + p[0] * (1.0f - a);
@@ -45,7 +47,8 @@ std::vector<unsigned char> ArtCanvas::Bytes(bool withAlpha) const {
     out.push_back(byte(pixels_[i] * k));
     out.push_back(byte(pixels_[i + 1] * k));
     out.push_back(byte(pixels_[i + 2] * k));
-    if (withAlpha) out.push_back(alpha);
+    if (withAlpha)
+      out.push_back(alpha);
   }
   return out;
 }

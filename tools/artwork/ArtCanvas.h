@@ -28,13 +28,16 @@ public:
   // within the box [x0, x1) x [y0, y1). The edge is antialiased over
   // `softness` pixels (1 = a crisp edge; more gives shadows and glows).
   template <typename Distance, typename Colour>
-  void Shape(int x0, int y0, int x1, int y1, Distance distance, Colour colour, float softness = 1.0f) {
+  void Shape(int x0, int y0, int x1, int y1, Distance distance, Colour colour,
+             float softness = 1.0f) {
     for (int y = y0 < 0 ? 0 : y0; y < y1 && y < height_; ++y) {
       for (int x = x0 < 0 ? 0 : x0; x < x1 && x < width_; ++x) {
         const float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
         float c = 0.5f - distance(px, py) / softness;
-        if (c <= 0.0f) continue;
-        if (c > 1.0f) c = 1.0f;
+        if (c <= 0.0f)
+          continue;
+        if (c > 1.0f)
+          c = 1.0f;
         Over(x, y, colour(px, py), c);
       }
     }

@@ -7,7 +7,9 @@
 
 namespace {
 
-FT_Face Face(void* face) { return static_cast<FT_Face>(face); }
+FT_Face Face(void* face) {
+  return static_cast<FT_Face>(face);
+}
 
 const FT_Int32 kLoad = FT_LOAD_TARGET_LIGHT;
 
@@ -15,10 +17,12 @@ const FT_Int32 kLoad = FT_LOAD_TARGET_LIGHT;
 
 ArtText::ArtText(const std::string& fontFile, int pixelSize) {
   FT_Library library = nullptr;
-  if (FT_Init_FreeType(&library) != 0) return;
+  if (FT_Init_FreeType(&library) != 0)
+    return;
   library_ = library;
   FT_Face face = nullptr;
-  if (FT_New_Face(library, fontFile.c_str(), 0, &face) != 0) return;
+  if (FT_New_Face(library, fontFile.c_str(), 0, &face) != 0)
+    return;
   if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelSize)) != 0) {
     FT_Done_Face(face);
     return;
@@ -27,12 +31,15 @@ ArtText::ArtText(const std::string& fontFile, int pixelSize) {
 }
 
 ArtText::~ArtText() {
-  if (face_) FT_Done_Face(Face(face_));
-  if (library_) FT_Done_FreeType(static_cast<FT_Library>(library_));
+  if (face_)
+    FT_Done_Face(Face(face_));
+  if (library_)
+    FT_Done_FreeType(static_cast<FT_Library>(library_));
 }
 
 float ArtText::Width(const std::string& text, float tracking) const {
-  if (!face_) return 0.0f;
+  if (!face_)
+    return 0.0f;
   FT_Face face = Face(face_);
   float width = 0.0f;
   FT_UInt previous = 0;
@@ -40,18 +47,22 @@ float ArtText::Width(const std::string& text, float tracking) const {
     const FT_UInt index = FT_Get_Char_Index(face, static_cast<unsigned char>(text[i]));
     if (previous && FT_HAS_KERNING(face)) {
       FT_Vector k;
-      if (FT_Get_Kerning(face, previous, index, FT_KERNING_DEFAULT, &k) == 0) width += k.x / 64.0f;
+      if (FT_Get_Kerning(face, previous, index, FT_KERNING_DEFAULT, &k) == 0)
+        width += k.x / 64.0f;
     }
-    if (FT_Load_Glyph(face, index, kLoad) == 0) width += face->glyph->advance.x / 64.0f;
-    if (i + 1 < text.size()) width += tracking;
+    if (FT_Load_Glyph(face, index, kLoad) == 0)
+      width += face->glyph->advance.x / 64.0f;
+    if (i + 1 < text.size())
+      width += tracking;
     previous = index;
   }
   return width;
 }
 
-void ArtText::Draw(ArtCanvas& canvas, const std::string& text, float x, float baseline, const ArtColor& colour,
-                   float tracking) const {
-  if (!face_) return;
+void ArtText::Draw(ArtCanvas& canvas, const std::string& text, float x, float baseline,
+                   const ArtColor& colour, float tracking) const {
+  if (!face_)
+    return;
   FT_Face face = Face(face_);
   float pen = x;
   FT_UInt previous = 0;
@@ -60,10 +71,12 @@ void ArtText::Draw(ArtCanvas& canvas, const std::string& text, float x, float ba
     const FT_UInt index = FT_Get_Char_Index(face, ch);
     if (previous && FT_HAS_KERNING(face)) {
       FT_Vector k;
-      if (FT_Get_Kerning(face, previous, index, FT_KERNING_DEFAULT, &k) == 0) pen += k.x / 64.0f;
+      if (FT_Get_Kerning(face, previous, index, FT_KERNING_DEFAULT, &k) == 0)
+        pen += k.x / 64.0f;
     }
     previous = index;
-    if (FT_Load_Glyph(face, index, kLoad) != 0) continue;
+    if (FT_Load_Glyph(face, index, kLoad) != 0)
+      continue;
     // Whole-pixel glyph origins keep hinted stems sharp.
     const int ox = static_cast<int>(std::lround(pen));
     if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_LIGHT) == 0) {
@@ -83,5 +96,6 @@ void ArtText::Draw(ArtCanvas& canvas, const std::string& text, float x, float ba
 
 void ArtText::DrawCentred(ArtCanvas& canvas, const std::string& text, float centreX, float baseline,
                           const ArtColor& colour, float tracking) const {
-  Draw(canvas, text, std::round(centreX - Width(text, tracking) / 2.0f), baseline, colour, tracking);
+  Draw(canvas, text, std::round(centreX - Width(text, tracking) / 2.0f), baseline, colour,
+       tracking);
 }

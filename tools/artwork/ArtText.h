@@ -16,10 +16,10 @@ public:
   // Advance width of the text in pixels, with `tracking` extra pixels between letters.
   float Width(const std::string& text, float tracking = 0.0f) const;
   // Draws with the baseline's left end at (x, baseline).
-  void Draw(ArtCanvas& canvas, const std::string& text, float x, float baseline, const ArtColor& colour,
-            float tracking = 0.0f) const;
-  void DrawCentred(ArtCanvas& canvas, const std::string& text, float centreX, float baseline, const ArtColor& colour,
-                   float tracking = 0.0f) const;
+  void Draw(ArtCanvas& canvas, const std::string& text, float x, float baseline,
+            const ArtColor& colour, float tracking = 0.0f) const;
+  void DrawCentred(ArtCanvas& canvas, const std::string& text, float centreX, float baseline,
+                   const ArtColor& colour, float tracking = 0.0f) const;
 
 private:
   void* library_ = nullptr;  // FT_Library

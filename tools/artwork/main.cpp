@@ -21,7 +21,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "velmora-artwork: cannot load the DejaVu fonts from %s\n", fonts.c_str());
     return 1;
   }
-  ArtCanvas unipolar(kKnobSide, kKnobSide * kKnobFrames), bipolar(kKnobSide, kKnobSide * kKnobFrames);
+  ArtCanvas unipolar(kKnobSide, kKnobSide * kKnobFrames),
+      bipolar(kKnobSide, kKnobSide * kKnobFrames);
   PaintKnobStrip(unipolar, false);
   PaintKnobStrip(bipolar, true);
 
@@ -29,7 +30,9 @@ int main(int argc, char** argv) {
     const char* name;
     const ArtCanvas& canvas;
     bool alpha;
-  } files[] = {{"Background.png", background, false}, {"KNB02uni43.png", unipolar, true}, {"KNB02bi43.png", bipolar, true}};
+  } files[] = {{"Background.png", background, false},
+               {"KNB02uni43.png", unipolar, true},
+               {"KNB02bi43.png", bipolar, true}};
   for (const auto& f : files) {
     const std::string path = out + "/" + f.name;
     if (!WritePng(path, f.canvas, f.alpha)) {

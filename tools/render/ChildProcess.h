@@ -8,6 +8,7 @@ namespace VelmoraRender {
 // It starts in `workingFolder` with standard input from /dev/null and standard output and error
 // into `logPath` (both paths absolute or relative to the caller's folder). Returns the exit status;
 // throws a failure RenderError when it cannot start or is ended by a signal.
-int RunChildProcess(const std::vector<std::string>& argv, const std::string& workingFolder, const std::string& logPath);
+int RunChildProcess(const std::vector<std::string>& argv, const std::string& workingFolder,
+                    const std::string& logPath);
 
 }  // namespace VelmoraRender

@@ -1,7 +1,7 @@
 #pragma once
+#include <memory>
 #include "RenderEngine.h"
 #include "RenderOptions.h"
-#include <memory>
 
 namespace VelmoraRender {
 

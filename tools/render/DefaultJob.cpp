@@ -20,7 +20,8 @@ std::vector<std::string> RunDefaultJob(RenderEngine& engine, const DefaultJobSet
 
   std::vector<int> presets = settings.presets;
   std::vector<std::string> titles;
-  for (const int preset : presets) titles.push_back(engine.PresetName(preset));
+  for (const int preset : presets)
+    titles.push_back(engine.PresetName(preset));
   if (presets.empty()) {
     presets.push_back(-1);
     titles.push_back("default");
@@ -29,7 +30,8 @@ std::vector<std::string> RunDefaultJob(RenderEngine& engine, const DefaultJobSet
 
   const double rate = settings.sampleRate;
   const std::vector<double> chirp = GenerateChirp(rate, kDefaultSignalSeconds);
-  const std::vector<double> impulse = GenerateImpulse(static_cast<long long>(rate * kDefaultSignalSeconds));
+  const std::vector<double> impulse =
+      GenerateImpulse(static_cast<long long>(rate * kDefaultSignalSeconds));
   std::vector<std::string> written;
   for (std::size_t i = 0; i < presets.size(); ++i) {
     RenderSettings render;
@@ -41,7 +43,8 @@ std::vector<std::string> RunDefaultJob(RenderEngine& engine, const DefaultJobSet
     const std::filesystem::path folder(settings.outDir);
 
     const std::string signalPath = (folder / (names[i] + "-signal.wav")).string();
-    WriteFloatWav(signalPath, RenderSignal(engine, render, chirp), settings.sampleRate, settings.precision);
+    WriteFloatWav(signalPath, RenderSignal(engine, render, chirp), settings.sampleRate,
+                  settings.precision);
     written.push_back(signalPath);
 
     const std::vector<double> response = RenderSignal(engine, render, impulse);
@@ -50,7 +53,8 @@ std::vector<std::string> RunDefaultJob(RenderEngine& engine, const DefaultJobSet
     written.push_back(impulsePath);
 
     const std::string plotPath = (folder / (names[i] + ".png")).string();
-    WriteResponsePlot(plotPath, titles[i] + " (" + std::to_string(settings.sampleRate) + " Hz)", response, rate);
+    WriteResponsePlot(plotPath, titles[i] + " (" + std::to_string(settings.sampleRate) + " Hz)",
+                      response, rate);
     written.push_back(plotPath);
   }
   return written;

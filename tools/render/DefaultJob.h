@@ -11,8 +11,8 @@ struct DefaultJobSettings {
   int sampleRate = 44100;
   int blockSize = 512;
   int precision = 32;
-  std::vector<int> presets;                // each rendered in turn; empty: the engine as it is, once
-  std::vector<ParameterRamp> parameters;   // applied after each preset
+  std::vector<int> presets;               // each rendered in turn; empty: the engine as it is, once
+  std::vector<ParameterRamp> parameters;  // applied after each preset
 };
 
 constexpr double kDefaultSignalSeconds = 1.0;

@@ -15,12 +15,14 @@ DirectEngine::DirectEngine() {
 }
 
 bool DirectEngine::Prepare(double sampleRate, int maxBlockSize, bool doublePrecision) {
-  if (!(sampleRate >= 1.0 && sampleRate <= std::numeric_limits<int32_t>::max()) || maxBlockSize < 1) return false;
+  if (!(sampleRate >= 1.0 && sampleRate <= std::numeric_limits<int32_t>::max()) || maxBlockSize < 1)
+    return false;
   IEffectLock guard(effect_);
   effect_.SetSampleRate(sampleRate);
   effect_.SetBypassed(false);
   effect_.SetMaxBlockSize(maxBlockSize);
-  if (effect_.GetMaxBlockSize() != maxBlockSize) return false;  // no memory for the channel buffers
+  if (effect_.GetMaxBlockSize() != maxBlockSize)
+    return false;  // no memory for the channel buffers
   effect_.PrepareToProcess();
   singleIn_.assign(static_cast<size_t>(maxBlockSize), 0.0f);
   singleOut_.assign(static_cast<size_t>(maxBlockSize), 0.0f);
@@ -29,16 +31,22 @@ bool DirectEngine::Prepare(double sampleRate, int maxBlockSize, bool doublePreci
   return true;
 }
 
-int DirectEngine::PresetCount() const { return effect_.PresetCount(); }
+int DirectEngine::PresetCount() const {
+  return effect_.PresetCount();
+}
 
-std::string DirectEngine::PresetName(int index) const { return effect_.GetPresetName(index); }
+std::string DirectEngine::PresetName(int index) const {
+  return effect_.GetPresetName(index);
+}
 
 bool DirectEngine::LoadPreset(int index) {
   IEffectLock guard(effect_);
   return effect_.LoadPreset(index);
 }
 
-int DirectEngine::ParameterCount() const { return effect_.ParameterCount(); }
+int DirectEngine::ParameterCount() const {
+  return effect_.ParameterCount();
+}
 
 std::string DirectEngine::ParameterName(int index) const {
   const IParameter* parameter = effect_.GetParameter(index);
@@ -57,7 +65,9 @@ double DirectEngine::ParameterMaximum(int index) const {
 
 bool DirectEngine::SetParameter(int index, double plainValue) {
   IParameter* parameter = effect_.GetParameter(index);
-  if (!parameter || !(plainValue >= parameter->GetMinimum() && plainValue <= parameter->GetMaximum())) return false;
+  if (!parameter ||
+      !(plainValue >= parameter->GetMinimum() && plainValue <= parameter->GetMaximum()))
+    return false;
   IEffectLock guard(effect_);
   parameter->SetValue(plainValue);
   if (IEditorGraphics* editor = effect_.GetEditor())
@@ -67,7 +77,8 @@ bool DirectEngine::SetParameter(int index, double plainValue) {
 }
 
 void DirectEngine::Process(const double* in, double* out, int frames) {
-  if (maxBlockSize_ < 1) throw std::logic_error("the engine is not prepared");
+  if (maxBlockSize_ < 1)
+    throw std::logic_error("the engine is not prepared");
   IEffectLock guard(effect_);
   effect_.ConnectInputChannels(0, 1, true);
   effect_.ConnectOutputChannels(0, 1, true);
@@ -77,11 +88,13 @@ void DirectEngine::Process(const double* in, double* out, int frames) {
 
 bool DirectEngine::PaintEditor(EditorPicture& picture) {
   auto* editor = dynamic_cast<IGraphicsHeadless*>(effect_.GetEditor());
-  if (!editor || !editor->PaintAll() || !editor->GetScreen()) return false;
+  if (!editor || !editor->PaintAll() || !editor->GetScreen())
+    return false;
   const KIT_IBitmap& screen = *editor->GetScreen();
   picture.width = screen.Width();
   picture.height = screen.Height();
-  picture.pixels.assign(screen.Pixels(), screen.Pixels() + static_cast<size_t>(picture.width) * picture.height);
+  picture.pixels.assign(screen.Pixels(),
+                        screen.Pixels() + static_cast<size_t>(picture.width) * picture.height);
   return picture.width > 0 && picture.height > 0;
 }
 
@@ -95,7 +108,8 @@ void DirectEngine::ProcessPiece(const double* in, double* out, int frames) {
     effect_.ProcessBlock(effect_.GetInputs(), effect_.GetOutputs(), frames);
     return;
   }
-  std::transform(in, in + frames, singleIn_.begin(), [](double x) { return static_cast<float>(x); });
+  std::transform(in, in + frames, singleIn_.begin(),
+                 [](double x) { return static_cast<float>(x); });
   float* inputs[] = {singleIn_.data()};
   float* outputs[] = {singleOut_.data()};
   effect_.AttachInputs(0, 1, inputs, frames);

@@ -6,8 +6,8 @@
 
 namespace VelmoraRender {
 
-void WriteEditorSnapshot(RenderEngine& engine, int preset, const std::vector<ParameterRamp>& parameters,
-                         const std::string& path) {
+void WriteEditorSnapshot(RenderEngine& engine, int preset,
+                         const std::vector<ParameterRamp>& parameters, const std::string& path) {
   for (const auto& ramp : parameters) {
     if (!ramp.Fixed())
       throw UsageError("--snapshot shows one value of " + Quoted(engine.ParameterName(ramp.index)) +
@@ -20,7 +20,8 @@ void WriteEditorSnapshot(RenderEngine& engine, int preset, const std::vector<Par
       throw Failure("the engine refused " + Quoted(engine.ParameterName(ramp.index)));
   }
   EditorPicture picture;
-  if (!engine.PaintEditor(picture)) throw Failure("the engine has no editor to picture");
+  if (!engine.PaintEditor(picture))
+    throw Failure("the engine has no editor to picture");
   WritePngFile(path, picture);
 }
 

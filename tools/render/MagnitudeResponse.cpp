@@ -16,9 +16,11 @@ void Fft(std::vector<std::complex<double>>& data) {
   const std::size_t n = data.size();
   for (std::size_t i = 1, j = 0; i < n; ++i) {
     std::size_t bit = n >> 1;
-    for (; j & bit; bit >>= 1) j ^= bit;
+    for (; j & bit; bit >>= 1)
+      j ^= bit;
     j ^= bit;
-    if (i < j) std::swap(data[i], data[j]);
+    if (i < j)
+      std::swap(data[i], data[j]);
   }
   std::vector<std::complex<double>> twiddle(n / 2);
   for (std::size_t k = 0; k < n / 2; ++k)
@@ -37,11 +39,14 @@ void Fft(std::vector<std::complex<double>>& data) {
 
 }  // namespace
 
-MagnitudeResponse ComputeMagnitudeResponse(const std::vector<double>& impulseResponse, double sampleRate) {
+MagnitudeResponse ComputeMagnitudeResponse(const std::vector<double>& impulseResponse,
+                                           double sampleRate) {
   std::size_t size = 2;
-  while (size < impulseResponse.size()) size <<= 1;
+  while (size < impulseResponse.size())
+    size <<= 1;
   std::vector<std::complex<double>> spectrum(size);
-  for (std::size_t i = 0; i < impulseResponse.size(); ++i) spectrum[i] = impulseResponse[i];
+  for (std::size_t i = 0; i < impulseResponse.size(); ++i)
+    spectrum[i] = impulseResponse[i];
   Fft(spectrum);
 
   MagnitudeResponse response;

@@ -9,10 +9,12 @@ namespace VelmoraRender {
 bool ParseDouble(const std::string& text, double& value) {
   const char* first = text.data();
   const char* last = first + text.size();
-  if (first != last && *first == '+') ++first;  // from_chars takes no sign of its own but '-'
+  if (first != last && *first == '+')
+    ++first;  // from_chars takes no sign of its own but '-'
   double parsed = 0.0;
   const auto result = std::from_chars(first, last, parsed, std::chars_format::general);
-  if (first == last || result.ec != std::errc() || result.ptr != last || !std::isfinite(parsed)) return false;
+  if (first == last || result.ec != std::errc() || result.ptr != last || !std::isfinite(parsed))
+    return false;
   value = parsed;
   return true;
 }
@@ -20,10 +22,12 @@ bool ParseDouble(const std::string& text, double& value) {
 bool ParseInteger(const std::string& text, long long& value) {
   const char* first = text.data();
   const char* last = first + text.size();
-  if (first != last && *first == '+') ++first;
+  if (first != last && *first == '+')
+    ++first;
   long long parsed = 0;
   const auto result = std::from_chars(first, last, parsed, 10);
-  if (first == last || result.ec != std::errc() || result.ptr != last) return false;
+  if (first == last || result.ec != std::errc() || result.ptr != last)
+    return false;
   value = parsed;
   return true;
 }

@@ -16,7 +16,11 @@ private:
   Kind kind_;
 };
 
-inline RenderError UsageError(const std::string& message) { return RenderError(RenderError::Usage, message); }
-inline RenderError Failure(const std::string& message) { return RenderError(RenderError::Failure, message); }
+inline RenderError UsageError(const std::string& message) {
+  return RenderError(RenderError::Usage, message);
+}
+inline RenderError Failure(const std::string& message) {
+  return RenderError(RenderError::Failure, message);
+}
 
 }  // namespace VelmoraRender

@@ -25,16 +25,16 @@ struct RenderOptions {
   bool help = false;
   EngineChoice engine;
   bool hasPreset = false;
-  std::string preset;                          // a name, or else a number
-  std::vector<ParameterArgument> parameters;   // in command-line order; a later one wins
-  int rate = 0;                                // 0: not given (44100 for generated signals)
+  std::string preset;                         // a name, or else a number
+  std::vector<ParameterArgument> parameters;  // in command-line order; a later one wins
+  int rate = 0;                               // 0: not given (44100 for generated signals)
   int blockSize = 512;
-  int precision = 32;                          // 32 or 64
+  int precision = 32;  // 32 or 64
   bool hasOutDir = false;
-  std::string outDir = "out";                  // the default job's folder
-  std::string input;                           // input and output both empty: the default job
+  std::string outDir = "out";  // the default job's folder
+  std::string input;           // input and output both empty: the default job
   std::string output;
-  std::string snapshot;                        // a PNG of the editor instead of any rendering
+  std::string snapshot;  // a PNG of the editor instead of any rendering
 
   bool DefaultJob() const { return input.empty() && output.empty() && snapshot.empty(); }
 };

@@ -20,10 +20,12 @@ constexpr int kDefaultRate = 44100;
 
 void DescribeEngine(const RenderEngine& engine, std::ostream& out) {
   out << "\npresets of this engine:\n";
-  for (int i = 0; i < engine.PresetCount(); ++i) out << "  " << i << "  " << Quoted(engine.PresetName(i)) << "\n";
+  for (int i = 0; i < engine.PresetCount(); ++i)
+    out << "  " << i << "  " << Quoted(engine.PresetName(i)) << "\n";
   out << "parameters of this engine:\n";
   for (int i = 0; i < engine.ParameterCount(); ++i)
-    out << "  " << Quoted(engine.ParameterName(i)) << "  " << FormatNumber(engine.ParameterMinimum(i)) << " to "
+    out << "  " << Quoted(engine.ParameterName(i)) << "  "
+        << FormatNumber(engine.ParameterMinimum(i)) << " to "
         << FormatNumber(engine.ParameterMaximum(i)) << "\n";
 }
 
@@ -38,9 +40,9 @@ void RenderFile(RenderEngine& engine, const RenderOptions& options, int preset,
   settings.parameters = parameters;
   const std::vector<double> output = RenderSignal(engine, settings, input.samples);
   WriteFloatWav(options.output, output, input.sampleRate, options.precision);
-  out << "wrote " << options.output << " (" << output.size() << " samples at " << input.sampleRate << " Hz, "
-      << options.precision << "-bit float" << (preset >= 0 ? ", preset " + Quoted(engine.PresetName(preset)) : "")
-      << ")\n";
+  out << "wrote " << options.output << " (" << output.size() << " samples at " << input.sampleRate
+      << " Hz, " << options.precision << "-bit float"
+      << (preset >= 0 ? ", preset " + Quoted(engine.PresetName(preset)) : "") << ")\n";
 }
 
 void RunDefault(RenderEngine& engine, const RenderOptions& options, int preset,
@@ -53,12 +55,14 @@ void RunDefault(RenderEngine& engine, const RenderOptions& options, int preset,
   if (options.hasPreset)
     settings.presets.push_back(preset);
   else
-    for (int i = 0; i < engine.PresetCount(); ++i) settings.presets.push_back(i);
+    for (int i = 0; i < engine.PresetCount(); ++i)
+      settings.presets.push_back(i);
   settings.parameters = parameters;
   const std::vector<std::string> files = RunDefaultJob(engine, settings);
   out << "rendered " << (settings.presets.empty() ? 1 : settings.presets.size()) << " preset(s) at "
       << settings.sampleRate << " Hz into " << options.outDir << ":\n";
-  for (const auto& file : files) out << "  " << file << "\n";
+  for (const auto& file : files)
+    out << "  " << file << "\n";
 }
 
 void Snapshot(RenderEngine& engine, const RenderOptions& options, int preset,
@@ -71,14 +75,18 @@ void Snapshot(RenderEngine& engine, const RenderOptions& options, int preset,
 // Messages may carry an engine's own text; keep the report on one line.
 std::string OneLine(std::string text) {
   for (char& c : text)
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = ' ';
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+      c = ' ';
   return text;
 }
 
-int Run(const std::vector<std::string>& args, const EngineFactory& createEngine, std::ostream& out) {
+int Run(const std::vector<std::string>& args, const EngineFactory& createEngine,
+        std::ostream& out) {
   const RenderOptions options = ParseArguments(args);
-  const std::unique_ptr<RenderEngine> engine = createEngine ? createEngine(options.engine) : nullptr;
-  if (!engine) throw Failure("no engine to render with");
+  const std::unique_ptr<RenderEngine> engine =
+      createEngine ? createEngine(options.engine) : nullptr;
+  if (!engine)
+    throw Failure("no engine to render with");
   if (options.help) {
     out << UsageText();
     DescribeEngine(*engine, out);
@@ -86,7 +94,8 @@ int Run(const std::vector<std::string>& args, const EngineFactory& createEngine,
   }
   const std::vector<ParameterRamp> parameters = ResolveParameters(*engine, options.parameters);
   // Like a host at start-up, a render begins from the first preset unless another is named.
-  const int preset = options.hasPreset ? ResolvePreset(*engine, options.preset) : (engine->PresetCount() > 0 ? 0 : -1);
+  const int preset = options.hasPreset ? ResolvePreset(*engine, options.preset)
+                                       : (engine->PresetCount() > 0 ? 0 : -1);
   if (!options.snapshot.empty())
     Snapshot(*engine, options, preset, parameters, out);
   else if (options.DefaultJob())
@@ -98,8 +107,8 @@ int Run(const std::vector<std::string>& args, const EngineFactory& createEngine,
 
 }  // namespace
 
-int RunRenderProgram(const std::vector<std::string>& args, const EngineFactory& createEngine, std::ostream& out,
-                     std::ostream& err) {
+int RunRenderProgram(const std::vector<std::string>& args, const EngineFactory& createEngine,
+                     std::ostream& out, std::ostream& err) {
   try {
     return Run(args, createEngine, out);
   } catch (const RenderError& e) {

@@ -16,7 +16,7 @@ using EngineFactory = std::function<std::unique_ptr<RenderEngine>(const EngineCh
 // The whole program: parses `args` (without the program name), creates the engine, and renders a
 // file or the default job. Reports on `out`; a failure is one line "velmora-render: ..." on `err`.
 // Returns the exit status: 0 done, 1 failed, 2 bad command line. Throws nothing.
-int RunRenderProgram(const std::vector<std::string>& args, const EngineFactory& createEngine, std::ostream& out,
-                     std::ostream& err);
+int RunRenderProgram(const std::vector<std::string>& args, const EngineFactory& createEngine,
+                     std::ostream& out, std::ostream& err);
 
 }  // namespace VelmoraRender

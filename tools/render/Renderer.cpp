@@ -11,7 +11,8 @@ namespace VelmoraRender {
 
 namespace {
 
-void SetParameter(RenderEngine& engine, const ParameterRamp& ramp, long long block, long long blocks) {
+void SetParameter(RenderEngine& engine, const ParameterRamp& ramp, long long block,
+                  long long blocks) {
   const double value = ramp.ValueAt(block, blocks);
   if (!engine.SetParameter(ramp.index, value))
     throw Failure("the engine refused value " + FormatNumber(value) + " for parameter " +
@@ -20,21 +21,25 @@ void SetParameter(RenderEngine& engine, const ParameterRamp& ramp, long long blo
 
 void Render(RenderEngine& engine, const RenderSettings& settings, const std::vector<double>& input,
             std::vector<double>& output) {
-  if (settings.blockSize < 1) throw Failure("block size must be at least 1");
+  if (settings.blockSize < 1)
+    throw Failure("block size must be at least 1");
   if (!engine.Prepare(settings.sampleRate, settings.blockSize, settings.doublePrecision))
-    throw Failure("the engine cannot run at " + FormatNumber(settings.sampleRate) + " Hz with blocks of " +
-                  std::to_string(settings.blockSize) + (settings.doublePrecision ? " (64-bit)" : " (32-bit)"));
+    throw Failure("the engine cannot run at " + FormatNumber(settings.sampleRate) +
+                  " Hz with blocks of " + std::to_string(settings.blockSize) +
+                  (settings.doublePrecision ? " (64-bit)" : " (32-bit)"));
   if (settings.preset >= 0 && !engine.LoadPreset(settings.preset))
     throw Failure("the engine could not load preset " + Quoted(engine.PresetName(settings.preset)));
 
   const long long frames = static_cast<long long>(input.size());
   const long long blocks = (frames + settings.blockSize - 1) / settings.blockSize;
-  for (const auto& ramp : settings.parameters) SetParameter(engine, ramp, 0, blocks);
+  for (const auto& ramp : settings.parameters)
+    SetParameter(engine, ramp, 0, blocks);
 
   for (long long block = 0; block < blocks; ++block) {
     if (block > 0)
       for (const auto& ramp : settings.parameters)
-        if (!ramp.Fixed()) SetParameter(engine, ramp, block, blocks);
+        if (!ramp.Fixed())
+          SetParameter(engine, ramp, block, blocks);
     const long long start = block * settings.blockSize;
     const int count = static_cast<int>(std::min<long long>(settings.blockSize, frames - start));
     engine.Process(input.data() + start, output.data() + start, count);

@@ -10,8 +10,8 @@ struct RenderSettings {
   double sampleRate = 44100.0;
   int blockSize = 512;
   bool doublePrecision = false;
-  int preset = -1;                          // -1: load none
-  std::vector<ParameterRamp> parameters;    // indices valid for the engine
+  int preset = -1;                        // -1: load none
+  std::vector<ParameterRamp> parameters;  // indices valid for the engine
 };
 
 // Renders `input` through the engine as a host would: Prepare (silent state), the preset, every

@@ -13,12 +13,14 @@ namespace VelmoraRender {
 
 ScratchFolder::ScratchFolder(const std::string& target) {
   const std::filesystem::path path(target);
-  const std::string folder = path.has_parent_path() ? path.parent_path().string() : std::string(".");
+  const std::string folder =
+      path.has_parent_path() ? path.parent_path().string() : std::string(".");
   std::string pattern = folder + "/.velmora-render-XXXXXX";
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
   if (mkdtemp(name.data()) == nullptr)
-    throw Failure("cannot create a scratch folder beside " + Quoted(target) + ": " + std::strerror(errno));
+    throw Failure("cannot create a scratch folder beside " + Quoted(target) + ": " +
+                  std::strerror(errno));
   path_ = name.data();
 }
 

@@ -10,7 +10,8 @@ namespace {
 
 int FindParameter(const RenderEngine& engine, const std::string& name) {
   for (int i = 0; i < engine.ParameterCount(); ++i)
-    if (engine.ParameterName(i) == name) return i;
+    if (engine.ParameterName(i) == name)
+      return i;
   throw UsageError("unknown parameter " + Quoted(name));
 }
 
@@ -18,8 +19,9 @@ void CheckRange(const RenderEngine& engine, int index, double value) {
   const double low = engine.ParameterMinimum(index);
   const double high = engine.ParameterMaximum(index);
   if (!(value >= low && value <= high))
-    throw UsageError("value " + FormatNumber(value) + " of parameter " + Quoted(engine.ParameterName(index)) +
-                     " is out of range (" + FormatNumber(low) + " to " + FormatNumber(high) + ")");
+    throw UsageError("value " + FormatNumber(value) + " of parameter " +
+                     Quoted(engine.ParameterName(index)) + " is out of range (" +
+                     FormatNumber(low) + " to " + FormatNumber(high) + ")");
 }
 
 }  // namespace
@@ -27,14 +29,18 @@ void CheckRange(const RenderEngine& engine, int index, double value) {
 int ResolvePreset(const RenderEngine& engine, const std::string& nameOrNumber) {
   const int count = engine.PresetCount();
   for (int i = 0; i < count; ++i)
-    if (engine.PresetName(i) == nameOrNumber) return i;
-  const bool digits = !nameOrNumber.empty() && nameOrNumber.find_first_not_of("0123456789") == std::string::npos;
+    if (engine.PresetName(i) == nameOrNumber)
+      return i;
+  const bool digits =
+      !nameOrNumber.empty() && nameOrNumber.find_first_not_of("0123456789") == std::string::npos;
   long long number = 0;
-  if (digits && ParseInteger(nameOrNumber, number) && number < count) return static_cast<int>(number);
+  if (digits && ParseInteger(nameOrNumber, number) && number < count)
+    return static_cast<int>(number);
   throw UsageError("unknown preset " + Quoted(nameOrNumber));
 }
 
-std::vector<ParameterRamp> ResolveParameters(const RenderEngine& engine, const std::vector<ParameterArgument>& args) {
+std::vector<ParameterRamp> ResolveParameters(const RenderEngine& engine,
+                                             const std::vector<ParameterArgument>& args) {
   std::vector<ParameterRamp> ramps;
   for (const auto& arg : args) {
     const int index = FindParameter(engine, arg.name);
@@ -48,7 +54,8 @@ std::vector<ParameterRamp> ResolveParameters(const RenderEngine& engine, const s
         replaced = true;
       }
     }
-    if (!replaced) ramps.push_back(ramp);
+    if (!replaced)
+      ramps.push_back(ramp);
   }
   return ramps;
 }

@@ -16,6 +16,7 @@ int ResolvePreset(const RenderEngine& engine, const std::string& nameOrNumber);
 
 // One ramp per named parameter, in the order of first mention; a later setting of the same
 // parameter replaces the earlier one.
-std::vector<ParameterRamp> ResolveParameters(const RenderEngine& engine, const std::vector<ParameterArgument>& args);
+std::vector<ParameterRamp> ResolveParameters(const RenderEngine& engine,
+                                             const std::vector<ParameterArgument>& args);
 
 }  // namespace VelmoraRender

@@ -44,47 +44,57 @@ void Vst3Engine::FindParameters() {
   const int32 count = controller.getParameterCount();
   for (int32 i = 0; i < count; ++i) {
     ParameterInfo info{};
-    if (controller.getParameterInfo(i, info) != kResultOk) continue;
+    if (controller.getParameterInfo(i, info) != kResultOk)
+      continue;
     if ((info.flags & ParameterInfo::kIsProgramChange) != 0 && programParameter_ == kNoParamId) {
       programParameter_ = info.id;
       FindPrograms(info);
     }
-    if ((info.flags & kSkippedFlags) != 0) continue;
+    if ((info.flags & kSkippedFlags) != 0)
+      continue;
     double minimum = controller.normalizedParamToPlain(info.id, 0.0);
     double maximum = controller.normalizedParamToPlain(info.id, 1.0);
-    if (!std::isfinite(minimum) || !std::isfinite(maximum)) continue;
-    if (minimum > maximum) std::swap(minimum, maximum);
+    if (!std::isfinite(minimum) || !std::isfinite(maximum))
+      continue;
+    if (minimum > maximum)
+      std::swap(minimum, maximum);
     parameters_.push_back({info.id, narrowUtf16(info.title), minimum, maximum});
   }
 }
 
 void Vst3Engine::FindPrograms(const ParameterInfo& programChange) {
   IUnitInfo* units = instance_.UnitInfo();
-  if (units == nullptr) return;
+  if (units == nullptr)
+    return;
   ProgramListID unitList = kNoProgramListId;
   const int32 unitCount = units->getUnitCount();
   for (int32 i = 0; i < unitCount && unitList == kNoProgramListId; ++i) {
     UnitInfo unit{};
-    if (units->getUnitInfo(i, unit) == kResultOk && unit.id == programChange.unitId) unitList = unit.programListId;
+    if (units->getUnitInfo(i, unit) == kResultOk && unit.id == programChange.unitId)
+      unitList = unit.programListId;
   }
   // The lists are probed until one is refused: a plug-in may answer lists it does not count.
   bool found = false;
   ProgramListInfo chosen{};
   for (int32 i = 0; i < kMaxProgramLists; ++i) {
     ProgramListInfo list{};
-    if (units->getProgramListInfo(i, list) != kResultOk) break;
+    if (units->getProgramListInfo(i, list) != kResultOk)
+      break;
     const bool ofUnit = unitList != kNoProgramListId && list.id == unitList;
     if (ofUnit || (!found && list.id == static_cast<ProgramListID>(programChange.id))) {
       chosen = list;
       found = true;
-      if (ofUnit) break;
+      if (ofUnit)
+        break;
     }
   }
-  if (!found) return;
+  if (!found)
+    return;
   const int32 count = std::clamp(chosen.programCount, 0, kMaxPrograms);
   for (int32 k = 0; k < count; ++k) {
     String128 name{};
-    presetNames_.push_back(units->getProgramName(chosen.id, k, name) == kResultOk ? narrowUtf16(name) : "");
+    presetNames_.push_back(
+        units->getProgramName(chosen.id, k, name) == kResultOk ? narrowUtf16(name) : "");
   }
 }
 
@@ -93,26 +103,32 @@ void Vst3Engine::SetUpBuses() {
   const std::string what = "the plug-in " + Quoted(instance_.ClassName());
   const int32 ins = component.getBusCount(kAudio, kInput);
   const int32 outs = component.getBusCount(kAudio, kOutput);
-  if (ins < 1 || outs < 1) throw Failure(what + " has no audio " + (ins < 1 ? "input" : "output") + " bus");
+  if (ins < 1 || outs < 1)
+    throw Failure(what + " has no audio " + (ins < 1 ? "input" : "output") + " bus");
 
   // Mono on the main buses, the others as the plug-in has them; the answer is only a wish; the
   // buses say afterwards what was granted.
   std::vector<SpeakerArrangement> inArrangements(static_cast<size_t>(ins), 0);
   std::vector<SpeakerArrangement> outArrangements(static_cast<size_t>(outs), 0);
-  for (int32 i = 0; i < ins; ++i) instance_.Processor().getBusArrangement(kInput, i, inArrangements[i]);
-  for (int32 i = 0; i < outs; ++i) instance_.Processor().getBusArrangement(kOutput, i, outArrangements[i]);
+  for (int32 i = 0; i < ins; ++i)
+    instance_.Processor().getBusArrangement(kInput, i, inArrangements[i]);
+  for (int32 i = 0; i < outs; ++i)
+    instance_.Processor().getBusArrangement(kOutput, i, outArrangements[i]);
   inArrangements[0] = SpeakerArr::kMono;
   outArrangements[0] = SpeakerArr::kMono;
-  instance_.Processor().setBusArrangements(inArrangements.data(), ins, outArrangements.data(), outs);
+  instance_.Processor().setBusArrangements(inArrangements.data(), ins, outArrangements.data(),
+                                           outs);
 
   const auto granted = [&](BusDirection direction, int32 count, Buses& buses) {
     for (int32 i = 0; i < count; ++i) {
       BusInfo info{};
-      const int32 channels = component.getBusInfo(kAudio, direction, i, info) == kResultOk ? info.channelCount : 0;
+      const int32 channels =
+          component.getBusInfo(kAudio, direction, i, info) == kResultOk ? info.channelCount : 0;
       buses.channels.push_back(std::clamp(channels, 0, kMaxChannelsPerBus));
     }
     if (buses.channels[0] < 1)
-      throw Failure(what + " has no channel on its main audio " + (direction == kInput ? "input" : "output") + " bus");
+      throw Failure(what + " has no channel on its main audio " +
+                    (direction == kInput ? "input" : "output") + " bus");
     component.activateBus(kAudio, direction, 0, true);
   };
   granted(kInput, ins, inputs_);
@@ -121,7 +137,8 @@ void Vst3Engine::SetUpBuses() {
 
 void Vst3Engine::SizeBuffers(Buses& buses, int frames) {
   size_t total = 0;
-  for (int32 c : buses.channels) total += static_cast<size_t>(c);
+  for (int32 c : buses.channels)
+    total += static_cast<size_t>(c);
   buses.single.assign(total, std::vector<float>(static_cast<size_t>(frames), 0.0f));
   buses.full.assign(total, std::vector<double>(static_cast<size_t>(frames), 0.0));
   buses.singlePointers.clear();
@@ -145,20 +162,24 @@ void Vst3Engine::SizeBuffers(Buses& buses, int frames) {
 }
 
 bool Vst3Engine::Prepare(double sampleRate, int maxBlockSize, bool doublePrecision) {
-  if (!(sampleRate > 0.0 && sampleRate <= std::numeric_limits<int32_t>::max()) || maxBlockSize < 1) return false;
+  if (!(sampleRate > 0.0 && sampleRate <= std::numeric_limits<int32_t>::max()) || maxBlockSize < 1)
+    return false;
   IAudioProcessor& processor = instance_.Processor();
   const int32 sampleSize = doublePrecision ? kSample64 : kSample32;
-  if (processor.canProcessSampleSize(sampleSize) != kResultTrue) return false;
+  if (processor.canProcessSampleSize(sampleSize) != kResultTrue)
+    return false;
   maxBlockSize_ = 0;  // not prepared until everything below has worked
   instance_.SetRunning(false);
   ProcessSetup setup{kOffline, sampleSize, maxBlockSize, sampleRate};
-  if (processor.setupProcessing(setup) != kResultOk) return false;
+  if (processor.setupProcessing(setup) != kResultOk)
+    return false;
 
   doublePrecision_ = doublePrecision;
   SizeBuffers(inputs_, maxBlockSize);
   SizeBuffers(outputs_, maxBlockSize);
   context_ = ProcessContext{};
-  context_.state = ProcessContext::kPlaying | ProcessContext::kTempoValid | ProcessContext::kTimeSigValid;
+  context_.state =
+      ProcessContext::kPlaying | ProcessContext::kTempoValid | ProcessContext::kTimeSigValid;
   context_.sampleRate = sampleRate;
   context_.tempo = 120.0;
   context_.timeSigNumerator = 4;
@@ -175,52 +196,65 @@ bool Vst3Engine::Prepare(double sampleRate, int maxBlockSize, bool doublePrecisi
   data_.inputEvents = events_.get();
   data_.outputEvents = events_.get();
   data_.processContext = &context_;
-  if (!instance_.SetRunning(true)) return false;
+  if (!instance_.SetRunning(true))
+    return false;
   maxBlockSize_ = maxBlockSize;
   return true;
 }
 
-int Vst3Engine::PresetCount() const { return static_cast<int>(presetNames_.size()); }
+int Vst3Engine::PresetCount() const {
+  return static_cast<int>(presetNames_.size());
+}
 
 std::string Vst3Engine::PresetName(int index) const {
   return index >= 0 && index < PresetCount() ? presetNames_[static_cast<size_t>(index)] : "";
 }
 
 bool Vst3Engine::LoadPreset(int index) {
-  if (index < 0 || index >= PresetCount() || programParameter_ == kNoParamId) return false;
+  if (index < 0 || index >= PresetCount() || programParameter_ == kNoParamId)
+    return false;
   changes_->clear();
   return changes_->addChange(programParameter_, 0, (index + 0.5) / PresetCount());
 }
 
-int Vst3Engine::ParameterCount() const { return static_cast<int>(parameters_.size()); }
+int Vst3Engine::ParameterCount() const {
+  return static_cast<int>(parameters_.size());
+}
 
 std::string Vst3Engine::ParameterName(int index) const {
   return index >= 0 && index < ParameterCount() ? parameters_[static_cast<size_t>(index)].name : "";
 }
 
 double Vst3Engine::ParameterMinimum(int index) const {
-  return index >= 0 && index < ParameterCount() ? parameters_[static_cast<size_t>(index)].minimum : 0.0;
+  return index >= 0 && index < ParameterCount() ? parameters_[static_cast<size_t>(index)].minimum
+                                                : 0.0;
 }
 
 double Vst3Engine::ParameterMaximum(int index) const {
-  return index >= 0 && index < ParameterCount() ? parameters_[static_cast<size_t>(index)].maximum : 0.0;
+  return index >= 0 && index < ParameterCount() ? parameters_[static_cast<size_t>(index)].maximum
+                                                : 0.0;
 }
 
 ParamID Vst3Engine::ParameterId(int index) const {
-  return index >= 0 && index < ParameterCount() ? parameters_[static_cast<size_t>(index)].id : kNoParamId;
+  return index >= 0 && index < ParameterCount() ? parameters_[static_cast<size_t>(index)].id
+                                                : kNoParamId;
 }
 
 bool Vst3Engine::SetParameter(int index, double plainValue) {
-  if (index < 0 || index >= ParameterCount()) return false;
+  if (index < 0 || index >= ParameterCount())
+    return false;
   const Parameter& parameter = parameters_[static_cast<size_t>(index)];
-  if (!(plainValue >= parameter.minimum && plainValue <= parameter.maximum)) return false;
+  if (!(plainValue >= parameter.minimum && plainValue <= parameter.maximum))
+    return false;
   const double normalized = ExactNormalizedValue(instance_.Controller(), parameter.id, plainValue);
-  if (!std::isfinite(normalized)) return false;
+  if (!std::isfinite(normalized))
+    return false;
   return changes_->addChange(parameter.id, 0, normalized);
 }
 
 void Vst3Engine::Process(const double* in, double* out, int frames) {
-  if (maxBlockSize_ < 1) throw std::logic_error("the engine is not prepared");
+  if (maxBlockSize_ < 1)
+    throw std::logic_error("the engine is not prepared");
   for (int start = 0; start < frames; start += maxBlockSize_)
     ProcessPiece(in + start, out + start, std::min(maxBlockSize_, frames - start));
 }
@@ -229,7 +263,8 @@ void Vst3Engine::ProcessPiece(const double* in, double* out, int frames) {
   if (doublePrecision_)
     std::copy(in, in + frames, inputs_.full[0].begin());
   else
-    std::transform(in, in + frames, inputs_.single[0].begin(), [](double x) { return static_cast<float>(x); });
+    std::transform(in, in + frames, inputs_.single[0].begin(),
+                   [](double x) { return static_cast<float>(x); });
   data_.numSamples = frames;
   context_.continousTimeSamples = context_.projectTimeSamples;
   const tresult result = instance_.Processor().process(data_);
@@ -237,7 +272,8 @@ void Vst3Engine::ProcessPiece(const double* in, double* out, int frames) {
   changes_->clear();
   outputChanges_->clear();
   context_.projectTimeSamples += frames;
-  if (result != kResultOk) throw Failure("the plug-in " + Quoted(instance_.ClassName()) + " failed to process a block");
+  if (result != kResultOk)
+    throw Failure("the plug-in " + Quoted(instance_.ClassName()) + " failed to process a block");
   if (doublePrecision_)
     std::copy(outputs_.full[0].begin(), outputs_.full[0].begin() + frames, out);
   else

@@ -12,9 +12,12 @@ namespace VelmoraRender {
 // Windows.
 std::unique_ptr<RenderEngine> CreateDefaultEngine(const EngineChoice& choice) {
   if (choice.paintsEditor && !choice.plugin.empty())
-    throw UsageError("--snapshot pictures the effect's own editor, not a module's; leave out --plugin");
-  if (choice.direct || choice.paintsEditor) return std::make_unique<DirectEngine>();
-  if (!choice.plugin.empty()) return std::make_unique<Vst3Engine>(choice.plugin);
+    throw UsageError(
+        "--snapshot pictures the effect's own editor, not a module's; leave out --plugin");
+  if (choice.direct || choice.paintsEditor)
+    return std::make_unique<DirectEngine>();
+  if (!choice.plugin.empty())
+    return std::make_unique<Vst3Engine>(choice.plugin);
   try {
     return std::make_unique<Vst3Engine>(BuiltPluginPath());
   } catch (const RenderError& e) {

@@ -16,6 +16,7 @@ MonoAudio ReadMonoAudio(const std::string& path);
 
 // Writes a mono WAV of 32-bit (bits 32) or 64-bit (bits 64) floating-point samples, atomically:
 // on any failure the target is left as it was.
-void WriteFloatWav(const std::string& path, const std::vector<double>& samples, int sampleRate, int bits);
+void WriteFloatWav(const std::string& path, const std::vector<double>& samples, int sampleRate,
+                   int bits);
 
 }  // namespace VelmoraRender

@@ -7,5 +7,6 @@
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
-  return VelmoraRender::RunRenderProgram(args, VelmoraRender::CreateDefaultEngine, std::cout, std::cerr);
+  return VelmoraRender::RunRenderProgram(args, VelmoraRender::CreateDefaultEngine, std::cout,
+                                         std::cerr);
 }

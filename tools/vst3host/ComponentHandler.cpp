@@ -18,7 +18,8 @@ IPtr<ContextMenu> ComponentHandler::lastMenu() const {
 }
 
 tresult PLUGIN_API ComponentHandler::queryInterface(const TUID queriedIid, void** obj) {
-  if (obj == nullptr) return kInvalidArgument;
+  if (obj == nullptr)
+    return kInvalidArgument;
   if (answerQuery<IComponentHandler>(queriedIid, this, obj) ||
       (offersContextMenus_ && answerQuery<IComponentHandler3>(queriedIid, this, obj)))
     return kResultOk;
@@ -51,12 +52,14 @@ tresult PLUGIN_API ComponentHandler::restartComponent(int32 flags) {
   return record({HandlerCall::RestartComponent, 0, 0.0, flags, false, nullptr});
 }
 
-IContextMenu* PLUGIN_API ComponentHandler::createContextMenu(IPlugView* plugView, const ParamID* paramID) {
-  if (!offersContextMenus_) return nullptr;
+IContextMenu* PLUGIN_API ComponentHandler::createContextMenu(IPlugView* plugView,
+                                                             const ParamID* paramID) {
+  if (!offersContextMenus_)
+    return nullptr;
   try {
     IPtr<ContextMenu> menu = IPtr<ContextMenu>::adopt(new ContextMenu);
-    if (record({HandlerCall::CreateContextMenu, paramID != nullptr ? *paramID : 0, 0.0, 0, paramID != nullptr,
-                plugView}) != kResultOk)
+    if (record({HandlerCall::CreateContextMenu, paramID != nullptr ? *paramID : 0, 0.0, 0,
+                paramID != nullptr, plugView}) != kResultOk)
       return nullptr;
     std::lock_guard<std::mutex> lock(mutex_);
     lastMenu_ = menu;

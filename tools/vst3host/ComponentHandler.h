@@ -24,8 +24,9 @@ struct HandlerCall {
 };
 
 class ComponentHandler : public FObject, public IComponentHandler, public IComponentHandler3 {
- public:
-  explicit ComponentHandler(bool offersContextMenus = false) : offersContextMenus_(offersContextMenus) {}
+public:
+  explicit ComponentHandler(bool offersContextMenus = false)
+      : offersContextMenus_(offersContextMenus) {}
 
   std::vector<HandlerCall> calls() const;
   void clearCalls();
@@ -41,7 +42,7 @@ class ComponentHandler : public FObject, public IComponentHandler, public ICompo
   tresult PLUGIN_API restartComponent(int32 flags) override;
   IContextMenu* PLUGIN_API createContextMenu(IPlugView* plugView, const ParamID* paramID) override;
 
- private:
+private:
   tresult record(const HandlerCall& call);
 
   const bool offersContextMenus_;

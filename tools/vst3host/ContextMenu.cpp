@@ -12,7 +12,8 @@ tresult ContextMenu::choose(int32 index) {
   int32 tag = 0;
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (index < 0 || index >= static_cast<int32>(entries_.size())) return kInvalidArgument;
+    if (index < 0 || index >= static_cast<int32>(entries_.size()))
+      return kInvalidArgument;
     target = entries_[static_cast<size_t>(index)].target;
     tag = entries_[static_cast<size_t>(index)].item.tag;
   }
@@ -20,8 +21,10 @@ tresult ContextMenu::choose(int32 index) {
 }
 
 tresult PLUGIN_API ContextMenu::queryInterface(const TUID queriedIid, void** obj) {
-  if (obj == nullptr) return kInvalidArgument;
-  if (answerQuery<IContextMenu>(queriedIid, this, obj)) return kResultOk;
+  if (obj == nullptr)
+    return kInvalidArgument;
+  if (answerQuery<IContextMenu>(queriedIid, this, obj))
+    return kResultOk;
   return FObject::queryInterface(queriedIid, obj);
 }
 
@@ -32,9 +35,11 @@ int32 PLUGIN_API ContextMenu::getItemCount() {
 
 tresult PLUGIN_API ContextMenu::getItem(int32 index, Item& item, IContextMenuTarget** target) {
   std::lock_guard<std::mutex> lock(mutex_);
-  if (index < 0 || index >= static_cast<int32>(entries_.size())) return kInvalidArgument;
+  if (index < 0 || index >= static_cast<int32>(entries_.size()))
+    return kInvalidArgument;
   item = entries_[static_cast<size_t>(index)].item;
-  if (target != nullptr) *target = entries_[static_cast<size_t>(index)].target.get();
+  if (target != nullptr)
+    *target = entries_[static_cast<size_t>(index)].target.get();
   return kResultOk;
 }
 

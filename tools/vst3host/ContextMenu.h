@@ -11,7 +11,7 @@
 namespace vst::host {
 
 class ContextMenu : public FObject, public IContextMenu {
- public:
+public:
   struct Popup {
     UCoord x;
     UCoord y;
@@ -28,10 +28,11 @@ class ContextMenu : public FObject, public IContextMenu {
   // `target` (if given) receives the item's target, borrowed.
   tresult PLUGIN_API getItem(int32 index, Item& item, IContextMenuTarget** target) override;
   tresult PLUGIN_API addItem(const Item& item, IContextMenuTarget* target) override;
-  tresult PLUGIN_API removeItem(const Item& item, IContextMenuTarget* target) override;  // by tag and target
+  tresult PLUGIN_API removeItem(const Item& item,
+                                IContextMenuTarget* target) override;  // by tag and target
   tresult PLUGIN_API popup(UCoord x, UCoord y) override;
 
- private:
+private:
   struct Entry {
     Item item;
     IPtr<IContextMenuTarget> target;

@@ -7,7 +7,7 @@
 namespace vst::host {
 
 class EventList : public FObject, public IEventList {
- public:
+public:
   tresult PLUGIN_API queryInterface(const TUID queriedIid, void** obj) override;
   VST_REFCOUNT_METHODS(FObject)
 

@@ -9,7 +9,7 @@
 namespace vst::host {
 
 class HostApplication : public FObject, public IHostApplication {
- public:
+public:
   explicit HostApplication(std::u16string name = u"Velmora Test Host") : name_(std::move(name)) {}
 
   tresult PLUGIN_API queryInterface(const TUID queriedIid, void** obj) override;
@@ -20,7 +20,7 @@ class HostApplication : public FObject, public IHostApplication {
   // This host makes no objects for plug-ins: kNoInterface with a null result.
   tresult PLUGIN_API createInstance(TUID cid, TUID iid, void** obj) override;
 
- private:
+private:
   std::u16string name_;
 };
 

@@ -13,7 +13,7 @@
 namespace vst::host {
 
 class MemoryStream : public FObject, public IBStream, public ISizeableStream {
- public:
+public:
   MemoryStream() = default;
   explicit MemoryStream(std::vector<uint8> bytes) : bytes_(std::move(bytes)) {}
 
@@ -34,7 +34,7 @@ class MemoryStream : public FObject, public IBStream, public ISizeableStream {
   tresult PLUGIN_API getStreamSize(int64& size) override;
   tresult PLUGIN_API setStreamSize(int64 size) override;
 
- private:
+private:
   std::vector<uint8> bytes_;
   int64 position_ = 0;
 };

@@ -22,16 +22,20 @@ constexpr const char* kBundleBinaryFolder = "x86_64-win";
 constexpr const char* kBundleBinaryExtension = ".vst3";
 
 std::wstring widen(const std::string& utf8) {
-  if (utf8.empty()) return std::wstring();
-  const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+  if (utf8.empty())
+    return std::wstring();
+  const int n =
+      MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
   std::wstring out(static_cast<size_t>(n > 0 ? n : 0), L'\0');
-  if (n > 0) MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), &out[0], n);
+  if (n > 0)
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), &out[0], n);
   return out;
 }
 
 void* openLibrary(const std::string& path, std::string& why) {
   HMODULE h = LoadLibraryW(widen(path).c_str());
-  if (h == nullptr) why = "system error " + std::to_string(GetLastError());
+  if (h == nullptr)
+    why = "system error " + std::to_string(GetLastError());
   return reinterpret_cast<void*>(h);
 }
 
@@ -39,7 +43,9 @@ void* findSymbol(void* handle, const char* name) {
   return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(handle), name));
 }
 
-void closeLibrary(void* handle) { FreeLibrary(static_cast<HMODULE>(handle)); }
+void closeLibrary(void* handle) {
+  FreeLibrary(static_cast<HMODULE>(handle));
+}
 #else
 constexpr const char* kBundleBinaryFolder = "x86_64-linux";
 constexpr const char* kBundleBinaryExtension = ".so";
@@ -53,9 +59,13 @@ void* openLibrary(const std::string& path, std::string& why) {
   return h;
 }
 
-void* findSymbol(void* handle, const char* name) { return dlsym(handle, name); }
+void* findSymbol(void* handle, const char* name) {
+  return dlsym(handle, name);
+}
 
-void closeLibrary(void* handle) { dlclose(handle); }
+void closeLibrary(void* handle) {
+  dlclose(handle);
+}
 #endif
 
 template <class Proc>
@@ -64,7 +74,8 @@ Proc symbolAs(void* handle, const char* name) {
 }
 
 bool endsWith(const std::string& s, const std::string& suffix) {
-  return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+  return s.size() >= suffix.size() &&
+         s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
 }  // namespace
@@ -72,11 +83,14 @@ bool endsWith(const std::string& s, const std::string& suffix) {
 std::string Module::binaryPath(const std::string& path) {
   std::error_code ec;
   fs::path bundle = fs::u8path(path);
-  if (!bundle.has_filename()) bundle = bundle.parent_path();  // "Name.vst3/"
+  if (!bundle.has_filename())
+    bundle = bundle.parent_path();  // "Name.vst3/"
   const std::string folder = bundle.filename().u8string();
-  if (!endsWith(folder, ".vst3") || !fs::is_directory(bundle, ec)) return path;
+  if (!endsWith(folder, ".vst3") || !fs::is_directory(bundle, ec))
+    return path;
   const std::string name = folder.substr(0, folder.size() - 5);
-  return (bundle / "Contents" / kBundleBinaryFolder / fs::u8path(name + kBundleBinaryExtension)).u8string();
+  return (bundle / "Contents" / kBundleBinaryFolder / fs::u8path(name + kBundleBinaryExtension))
+      .u8string();
 }
 
 std::unique_ptr<Module> Module::load(const std::string& path, std::string& error) {
@@ -130,17 +144,23 @@ std::unique_ptr<Module> Module::load(const std::string& path, std::string& error
   return module;
 }
 
-Module::~Module() { unload(); }
+Module::~Module() {
+  unload();
+}
 
 void Module::unload() {
-  if (factory_ != nullptr) factory_->release();
+  if (factory_ != nullptr)
+    factory_->release();
   factory_ = nullptr;
-  if (handle_ == nullptr) return;
+  if (handle_ == nullptr)
+    return;
   if (entered_) {
 #ifdef _WIN32
-    if (auto exitProc = symbolAs<ExitModuleProc>(handle_, kExitDllProcName)) exitProc();
+    if (auto exitProc = symbolAs<ExitModuleProc>(handle_, kExitDllProcName))
+      exitProc();
 #else
-    if (auto exitProc = symbolAs<ExitModuleProc>(handle_, kModuleExitProcName)) exitProc();
+    if (auto exitProc = symbolAs<ExitModuleProc>(handle_, kModuleExitProcName))
+      exitProc();
 #endif
   }
   entered_ = false;

@@ -13,7 +13,7 @@
 namespace vst::host {
 
 class Module {
- public:
+public:
   // Null, with `error` saying why, when the module cannot be loaded or yields no factory.
   static std::unique_ptr<Module> load(const std::string& path, std::string& error);
   // The binary a path stands for, by the bundle rule above (the path itself if it is no bundle).
@@ -27,7 +27,7 @@ class Module {
   IPluginFactory* factory() const { return factory_; }  // borrowed; valid while the module lives
   const std::string& path() const { return binary_; }
 
- private:
+private:
   Module() = default;
   void unload();
 

@@ -13,7 +13,8 @@ void ParamValueQueue::reset(ParamID id) {
 }
 
 tresult PLUGIN_API ParamValueQueue::queryInterface(const TUID queriedIid, void** obj) {
-  if (obj == nullptr) return kInvalidArgument;
+  if (obj == nullptr)
+    return kInvalidArgument;
   if (answerQuery<IParamValueQueue>(queriedIid, this, obj) ||
       answerQuery<FUnknown>(queriedIid, static_cast<IParamValueQueue*>(this), obj))
     return kResultOk;
@@ -21,12 +22,17 @@ tresult PLUGIN_API ParamValueQueue::queryInterface(const TUID queriedIid, void**
   return kNoInterface;
 }
 
-uint32 PLUGIN_API ParamValueQueue::addRef() { return owner_ != nullptr ? owner_->addRef() : 1; }
+uint32 PLUGIN_API ParamValueQueue::addRef() {
+  return owner_ != nullptr ? owner_->addRef() : 1;
+}
 
-uint32 PLUGIN_API ParamValueQueue::release() { return owner_ != nullptr ? owner_->release() : 1; }
+uint32 PLUGIN_API ParamValueQueue::release() {
+  return owner_ != nullptr ? owner_->release() : 1;
+}
 
 tresult PLUGIN_API ParamValueQueue::getPoint(int32 index, int32& sampleOffset, ParamValue& value) {
-  if (index < 0 || index >= count_) return kInvalidArgument;
+  if (index < 0 || index >= count_)
+    return kInvalidArgument;
   sampleOffset = points_[static_cast<size_t>(index)].offset;
   value = points_[static_cast<size_t>(index)].value;
   return kResultOk;
@@ -34,16 +40,20 @@ tresult PLUGIN_API ParamValueQueue::getPoint(int32 index, int32& sampleOffset, P
 
 tresult PLUGIN_API ParamValueQueue::addPoint(int32 sampleOffset, ParamValue value, int32& index) {
   index = -1;
-  if (sampleOffset < 0) return kInvalidArgument;
+  if (sampleOffset < 0)
+    return kInvalidArgument;
   int32 at = 0;
-  while (at < count_ && points_[static_cast<size_t>(at)].offset < sampleOffset) ++at;
+  while (at < count_ && points_[static_cast<size_t>(at)].offset < sampleOffset)
+    ++at;
   if (at < count_ && points_[static_cast<size_t>(at)].offset == sampleOffset) {
     points_[static_cast<size_t>(at)].value = value;
     index = at;
     return kResultOk;
   }
-  if (count_ == capacity()) return kResultFalse;
-  for (int32 i = count_; i > at; --i) points_[static_cast<size_t>(i)] = points_[static_cast<size_t>(i - 1)];
+  if (count_ == capacity())
+    return kResultFalse;
+  for (int32 i = count_; i > at; --i)
+    points_[static_cast<size_t>(i)] = points_[static_cast<size_t>(i - 1)];
   points_[static_cast<size_t>(at)] = Point{sampleOffset, value};
   ++count_;
   index = at;

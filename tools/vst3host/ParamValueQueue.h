@@ -10,7 +10,7 @@
 namespace vst::host {
 
 class ParamValueQueue final : public IParamValueQueue {
- public:
+public:
   explicit ParamValueQueue(int32 maxPoints, FUnknown* owner = nullptr);
 
   void reset(ParamID id);  // empties the queue and gives it a new ID
@@ -27,7 +27,7 @@ class ParamValueQueue final : public IParamValueQueue {
   // so that a plug-in can be fed hostile values.
   tresult PLUGIN_API addPoint(int32 sampleOffset, ParamValue value, int32& index) override;
 
- private:
+private:
   struct Point {
     int32 offset;
     ParamValue value;

@@ -4,10 +4,13 @@ namespace vst::host {
 
 ParameterChanges::ParameterChanges(int32 maxParameters, int32 maxPointsPerQueue) {
   for (int32 i = 0; i < maxParameters; ++i)
-    queues_.push_back(std::make_unique<ParamValueQueue>(maxPointsPerQueue, static_cast<FObject*>(this)));
+    queues_.push_back(
+        std::make_unique<ParamValueQueue>(maxPointsPerQueue, static_cast<FObject*>(this)));
 }
 
-void ParameterChanges::clear() { used_ = 0; }
+void ParameterChanges::clear() {
+  used_ = 0;
+}
 
 bool ParameterChanges::addChange(ParamID id, int32 sampleOffset, ParamValue value) {
   int32 index = -1;
@@ -17,13 +20,16 @@ bool ParameterChanges::addChange(ParamID id, int32 sampleOffset, ParamValue valu
 }
 
 tresult PLUGIN_API ParameterChanges::queryInterface(const TUID queriedIid, void** obj) {
-  if (obj == nullptr) return kInvalidArgument;
-  if (answerQuery<IParameterChanges>(queriedIid, this, obj)) return kResultOk;
+  if (obj == nullptr)
+    return kInvalidArgument;
+  if (answerQuery<IParameterChanges>(queriedIid, this, obj))
+    return kResultOk;
   return FObject::queryInterface(queriedIid, obj);
 }
 
 IParamValueQueue* PLUGIN_API ParameterChanges::getParameterData(int32 index) {
-  if (index < 0 || index >= used_) return nullptr;
+  if (index < 0 || index >= used_)
+    return nullptr;
   return queues_[static_cast<size_t>(index)].get();
 }
 

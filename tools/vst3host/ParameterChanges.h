@@ -12,7 +12,7 @@
 namespace vst::host {
 
 class ParameterChanges : public FObject, public IParameterChanges {
- public:
+public:
   explicit ParameterChanges(int32 maxParameters = 64, int32 maxPointsPerQueue = 32);
 
   void clear();  // no queues in use; the next block starts empty
@@ -24,11 +24,12 @@ class ParameterChanges : public FObject, public IParameterChanges {
   VST_REFCOUNT_METHODS(FObject)
 
   int32 PLUGIN_API getParameterCount() override { return used_; }
-  IParamValueQueue* PLUGIN_API getParameterData(int32 index) override;  // null outside the queues in use
+  IParamValueQueue* PLUGIN_API
+  getParameterData(int32 index) override;  // null outside the queues in use
   // The queue of `id`, existing or new; null (index -1) when every queue is taken.
   IParamValueQueue* PLUGIN_API addParameterData(const ParamID& id, int32& index) override;
 
- private:
+private:
   std::vector<std::unique_ptr<ParamValueQueue>> queues_;
   int32 used_ = 0;
 };

@@ -7,13 +7,19 @@
 
 namespace {
 
-IEffectVST3* CreateVelmora() { return new Velmora; }
+IEffectVST3* CreateVelmora() {
+  return new Velmora;
+}
 
 const IPluginClass kVelmoraClass = {
-    VelmoraConstants::kEffectName,  VelmoraConstants::kVendorName,
-    "https://www.nordwend.example", "support@nordwend.example",
-    VelmoraConstants::kVendorId,    VelmoraConstants::kUniqueId,
-    VelmoraConstants::kVersionCode, "Fx|Delay",
+    VelmoraConstants::kEffectName,
+    VelmoraConstants::kVendorName,
+    "https://www.nordwend.example",
+    "support@nordwend.example",
+    VelmoraConstants::kVendorId,
+    VelmoraConstants::kUniqueId,
+    VelmoraConstants::kVersionCode,
+    "Fx|Delay",
     CreateVelmora,
 };
 
@@ -23,15 +29,20 @@ VST_MODULE_EXPORT vst::IPluginFactory* PLUGIN_API GetPluginFactory() {
   return IPluginModule::GetPluginFactory(kVelmoraClass);
 }
 
-VST_MODULE_EXPORT bool InitDll() { return IPluginModule::InitDll(); }
-VST_MODULE_EXPORT bool ExitDll() { return IPluginModule::ExitDll(); }
+VST_MODULE_EXPORT bool InitDll() {
+  return IPluginModule::InitDll();
+}
+VST_MODULE_EXPORT bool ExitDll() {
+  return IPluginModule::ExitDll();
+}
 
 #ifdef _WIN32
 // The loader's attach notification; declared with the Win32 types' own widths (BOOL int,
 // HINSTANCE a pointer, DWORD 32-bit), so no system header is needed here.
 extern "C" int __stdcall DllMain(void* instance, unsigned long reason, void* /*reserved*/) {
   constexpr unsigned long kProcessAttach = 1;
-  if (reason == kProcessAttach) IPluginModule::RecordInstance(instance);
+  if (reason == kProcessAttach)
+    IPluginModule::RecordInstance(instance);
   return 1;
 }
 #else
@@ -40,5 +51,7 @@ VST_MODULE_EXPORT bool ModuleEntry(void* sharedLibraryHandle) {
   IPluginModule::RecordInstance(sharedLibraryHandle);
   return IPluginModule::InitDll();
 }
-VST_MODULE_EXPORT bool ModuleExit() { return IPluginModule::ExitDll(); }
+VST_MODULE_EXPORT bool ModuleExit() {
+  return IPluginModule::ExitDll();
+}
 #endif

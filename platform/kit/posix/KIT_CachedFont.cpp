@@ -21,10 +21,10 @@ namespace {
 
 // Unicode code points of Windows-1252 bytes 0x80..0x9F (the undefined five
 // keep their byte value, as Windows maps them); other bytes are Latin-1.
-const uint16_t kCp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+const uint16_t kCp1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                  0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                  0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                  0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 unsigned long CodePoint(unsigned char byte) {
   return byte >= 0x80 && byte < 0xA0 ? kCp1252High[byte - 0x80] : byte;
@@ -55,7 +55,8 @@ struct FontFile {
 // nothing of fontconfig's stays behind in the process.
 bool MatchFile(const KIT_FontRequest& request, FontFile* out) {
   FcConfig* config = FcInitLoadConfigAndFonts();
-  if (!config) return false;
+  if (!config)
+    return false;
   FcPattern* pattern = FcPatternCreate();
   if (!pattern) {
     FcConfigDestroy(config);
@@ -93,7 +94,9 @@ bool MatchFile(const KIT_FontRequest& request, FontFile* out) {
   return found;
 }
 
-long RoundDiv(long long a, long long b) { return static_cast<long>((2 * a + b) / (2 * b)); }
+long RoundDiv(long long a, long long b) {
+  return static_cast<long>((2 * a + b) / (2 * b));
+}
 
 }  // namespace
 
@@ -114,26 +117,33 @@ struct KIT_CachedFont::Impl {
   Glyph glyphs[256];
 
   ~Impl() {
-    if (face) FT_Done_Face(face);
-    if (library) FT_Done_FreeType(library);
+    if (face)
+      FT_Done_Face(face);
+    if (library)
+      FT_Done_FreeType(library);
   }
 
   const Glyph& GlyphFor(unsigned char byte);
   long Advance(const char* text, int begin, int end);
-  void DrawLine(KIT_IBitmap* dest, const KIT_Rect& clip, const char* text, int begin, int end, double x, double y,
-                uint32_t color, float alpha);
+  void DrawLine(KIT_IBitmap* dest, const KIT_Rect& clip, const char* text, int begin, int end,
+                double x, double y, uint32_t color, float alpha);
 };
 
 const Glyph& KIT_CachedFont::Impl::GlyphFor(unsigned char byte) {
   Glyph& g = glyphs[byte];
-  if (g.ready) return g;
+  if (g.ready)
+    return g;
   g.ready = true;
   FT_UInt index = FT_Get_Char_Index(face, CodePoint(byte));
-  if (FT_Load_Glyph(face, index, loadFlags) != 0) return g;
+  if (FT_Load_Glyph(face, index, loadFlags) != 0)
+    return g;
   FT_GlyphSlot slot = face->glyph;
-  if (slot->format != FT_GLYPH_FORMAT_OUTLINE) return g;
-  if (embolden) FT_GlyphSlot_Embolden(slot);
-  if (slant) FT_GlyphSlot_Oblique(slot);
+  if (slot->format != FT_GLYPH_FORMAT_OUTLINE)
+    return g;
+  if (embolden)
+    FT_GlyphSlot_Embolden(slot);
+  if (slant)
+    FT_GlyphSlot_Oblique(slot);
   g.advance = slot->advance.x;
   if (turned) {
     // FreeType's y axis points up, so this turns the glyph counter-clockwise on screen.
@@ -144,7 +154,8 @@ const Glyph& KIT_CachedFont::Impl::GlyphFor(unsigned char byte) {
     m.yy = m.xx;
     FT_Outline_Transform(&slot->outline, &m);
   }
-  if (FT_Render_Glyph(slot, renderMode) != 0) return g;
+  if (FT_Render_Glyph(slot, renderMode) != 0)
+    return g;
   const FT_Bitmap& b = slot->bitmap;
   g.left = slot->bitmap_left;
   g.top = -slot->bitmap_top;
@@ -153,13 +164,15 @@ const Glyph& KIT_CachedFont::Impl::GlyphFor(unsigned char byte) {
   g.coverage.assign(static_cast<size_t>(g.width) * static_cast<size_t>(g.rows), 0);
   const int pitch = b.pitch < 0 ? -b.pitch : b.pitch;
   for (int y = 0; y < g.rows; ++y) {
-    const unsigned char* row = b.buffer + static_cast<long>(b.pitch < 0 ? g.rows - 1 - y : y) * pitch;
+    const unsigned char* row =
+        b.buffer + static_cast<long>(b.pitch < 0 ? g.rows - 1 - y : y) * pitch;
     unsigned char* out = &g.coverage[static_cast<size_t>(y) * g.width];
     for (int x = 0; x < g.width; ++x) {
       if (b.pixel_mode == FT_PIXEL_MODE_MONO)
         out[x] = (row[x >> 3] & (0x80 >> (x & 7))) ? 255 : 0;
       else if (b.pixel_mode == FT_PIXEL_MODE_GRAY)
-        out[x] = b.num_grays == 256 ? row[x] : static_cast<unsigned char>(row[x] * 255 / (b.num_grays - 1));
+        out[x] = b.num_grays == 256 ? row[x]
+                                    : static_cast<unsigned char>(row[x] * 255 / (b.num_grays - 1));
     }
   }
   return g;
@@ -167,12 +180,14 @@ const Glyph& KIT_CachedFont::Impl::GlyphFor(unsigned char byte) {
 
 long KIT_CachedFont::Impl::Advance(const char* text, int begin, int end) {
   long sum = 0;
-  for (int i = begin; i < end; ++i) sum += GlyphFor(static_cast<unsigned char>(text[i])).advance;
+  for (int i = begin; i < end; ++i)
+    sum += GlyphFor(static_cast<unsigned char>(text[i])).advance;
   return sum;
 }
 
-void KIT_CachedFont::Impl::DrawLine(KIT_IBitmap* dest, const KIT_Rect& clip, const char* text, int begin, int end,
-                                    double x, double y, uint32_t color, float alpha) {
+void KIT_CachedFont::Impl::DrawLine(KIT_IBitmap* dest, const KIT_Rect& clip, const char* text,
+                                    int begin, int end, double x, double y, uint32_t color,
+                                    float alpha) {
   long pen = 0;
   for (int i = begin; i < end; ++i) {
     const Glyph& g = GlyphFor(static_cast<unsigned char>(text[i]));
@@ -182,29 +197,37 @@ void KIT_CachedFont::Impl::DrawLine(KIT_IBitmap* dest, const KIT_Rect& clip, con
     const long long oy = static_cast<long long>(std::floor(y - along * sine + 0.5));
     pen += g.advance;
     const long long x0 = ox + g.left, y0 = oy + g.top;
-    const long long cx0 = std::max<long long>(x0, clip.left), cx1 = std::min<long long>(x0 + g.width, clip.right);
-    const long long cy0 = std::max<long long>(y0, clip.top), cy1 = std::min<long long>(y0 + g.rows, clip.bottom);
+    const long long cx0 = std::max<long long>(x0, clip.left),
+                    cx1 = std::min<long long>(x0 + g.width, clip.right);
+    const long long cy0 = std::max<long long>(y0, clip.top),
+                    cy1 = std::min<long long>(y0 + g.rows, clip.bottom);
     for (long long py = cy0; py < cy1; ++py) {
       const unsigned char* cov = &g.coverage[static_cast<size_t>(py - y0) * g.width];
       uint32_t* out = dest->Row(static_cast<int>(py));
       for (long long px = cx0; px < cx1; ++px) {
         const unsigned char c = cov[px - x0];
-        if (c) out[px] = kit_pixel::Over(out[px], color, alpha * (static_cast<float>(c) / 255.0f));
+        if (c)
+          out[px] = kit_pixel::Over(out[px], color, alpha * (static_cast<float>(c) / 255.0f));
       }
     }
   }
 }
 
 std::unique_ptr<KIT_CachedFont> KIT_CachedFont::Create(const KIT_FontRequest& request) {
-  if (!KIT_FontRequestIsValid(request)) return nullptr;
+  if (!KIT_FontRequestIsValid(request))
+    return nullptr;
   FontFile file;
-  if (!MatchFile(request, &file)) return nullptr;
+  if (!MatchFile(request, &file))
+    return nullptr;
 
   auto impl = std::make_unique<Impl>();
-  if (FT_Init_FreeType(&impl->library) != 0) return nullptr;
-  if (FT_New_Face(impl->library, file.path.c_str(), file.index, &impl->face) != 0) return nullptr;
+  if (FT_Init_FreeType(&impl->library) != 0)
+    return nullptr;
+  if (FT_New_Face(impl->library, file.path.c_str(), file.index, &impl->face) != 0)
+    return nullptr;
   FT_Face face = impl->face;
-  if (!FT_IS_SCALABLE(face) || face->units_per_EM == 0) return nullptr;
+  if (!FT_IS_SCALABLE(face) || face->units_per_EM == 0)
+    return nullptr;
   FT_Select_Charmap(face, FT_ENCODING_UNICODE);
 
   // A positive height is the cell (Windows ascent + descent), as GDI reads it;
@@ -218,12 +241,16 @@ std::unique_ptr<KIT_CachedFont> KIT_CachedFont::Create(const KIT_FontRequest& re
   }
   const long cell = std::max(1L, winAscent + winDescent);
   const int height = request.height == 0 ? 12 : request.height;
-  long ppem = height > 0 ? RoundDiv(static_cast<long long>(height) * face->units_per_EM, cell) : -height;
+  long ppem =
+      height > 0 ? RoundDiv(static_cast<long long>(height) * face->units_per_EM, cell) : -height;
   ppem = std::max(1L, ppem);
-  if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(ppem)) != 0) return nullptr;
-  impl->ascent = static_cast<int>(RoundDiv(static_cast<long long>(winAscent) * ppem, face->units_per_EM));
+  if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(ppem)) != 0)
+    return nullptr;
+  impl->ascent =
+      static_cast<int>(RoundDiv(static_cast<long long>(winAscent) * ppem, face->units_per_EM));
   impl->lineHeight = std::max(
-      1, impl->ascent + static_cast<int>(RoundDiv(static_cast<long long>(winDescent) * ppem, face->units_per_EM)));
+      1, impl->ascent + static_cast<int>(RoundDiv(static_cast<long long>(winDescent) * ppem,
+                                                  face->units_per_EM)));
 
   const bool mono = request.quality == 1;
   impl->loadFlags = FT_LOAD_NO_BITMAP | (mono ? FT_LOAD_TARGET_MONO : FT_LOAD_TARGET_NORMAL);
@@ -245,9 +272,13 @@ std::unique_ptr<KIT_CachedFont> KIT_CachedFont::Create(const KIT_FontRequest& re
 KIT_CachedFont::KIT_CachedFont(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 KIT_CachedFont::~KIT_CachedFont() = default;
 
-void KIT_CachedFont::SetTextColor(uint32_t argb) { impl_->color.store(argb); }
+void KIT_CachedFont::SetTextColor(uint32_t argb) {
+  impl_->color.store(argb);
+}
 
-const std::string& KIT_CachedFont::FamilyName() const { return impl_->family; }
+const std::string& KIT_CachedFont::FamilyName() const {
+  return impl_->family;
+}
 
 KIT_TextExtent KIT_CachedFont::Measure(const char* text, int length) {
   std::lock_guard<std::mutex> lock(impl_->mutex);
@@ -256,7 +287,8 @@ KIT_TextExtent KIT_CachedFont::Measure(const char* text, int length) {
   for (int begin = 0; begin < n;) {
     int end = 0;
     const int next = kit_text::NextLine(text, begin, n, &end);
-    extent.width = std::max(extent.width, static_cast<int>((impl_->Advance(text, begin, end) + 32) >> 6));
+    extent.width =
+        std::max(extent.width, static_cast<int>((impl_->Advance(text, begin, end) + 32) >> 6));
     extent.height += impl_->lineHeight;
     begin = next;
   }
@@ -264,10 +296,12 @@ KIT_TextExtent KIT_CachedFont::Measure(const char* text, int length) {
 }
 
 void KIT_CachedFont::Draw(KIT_IBitmap* dest, const char* text, int length, const KIT_Rect& rect,
-                              unsigned flags) {
-  if (!dest || !dest->Pixels()) return;
+                          unsigned flags) {
+  if (!dest || !dest->Pixels())
+    return;
   const int n = kit_text::Length(text, length);
-  if (n == 0) return;
+  if (n == 0)
+    return;
   KIT_Rect clip{0, 0, dest->Width(), dest->Height()};
   if (!(flags & KIT_TextNoClip)) {
     clip.left = std::max(clip.left, rect.left);
@@ -277,7 +311,8 @@ void KIT_CachedFont::Draw(KIT_IBitmap* dest, const char* text, int length, const
   }
   const uint32_t color = impl_->color.load();
   const float alpha = (flags & KIT_TextUseAlpha) ? static_cast<float>(color >> 24) / 255.0f : 1.0f;
-  if (clip.right <= clip.left || clip.bottom <= clip.top || alpha <= 0.0f) return;
+  if (clip.right <= clip.left || clip.bottom <= clip.top || alpha <= 0.0f)
+    return;
 
   std::lock_guard<std::mutex> lock(impl_->mutex);
   const long long rectWidth = static_cast<long long>(rect.right) - rect.left;
@@ -289,9 +324,12 @@ void KIT_CachedFont::Draw(KIT_IBitmap* dest, const char* text, int length, const
     const int next = kit_text::NextLine(text, begin, n, &end);
     const long long width = (impl_->Advance(text, begin, end) + 32) >> 6;
     long long x = rect.left;
-    if ((flags & 3) == KIT_TextCenter) x = rect.left + (rectWidth - width) / 2;
-    else if ((flags & 3) == KIT_TextRight) x = rect.right - width;
-    if (line == 0) originX = static_cast<double>(x);
+    if ((flags & 3) == KIT_TextCenter)
+      x = rect.left + (rectWidth - width) / 2;
+    else if ((flags & 3) == KIT_TextRight)
+      x = rect.right - width;
+    if (line == 0)
+      originX = static_cast<double>(x);
     // Position in unturned layout, relative to the origin, then turned.
     const double ux = static_cast<double>(x) - originX;
     const double uy = static_cast<double>(line) * impl_->lineHeight;

@@ -3,9 +3,11 @@
 #include <cstring>
 
 bool KIT_FindResource(KIT_Module module, const char* type, int number, KIT_ResourceData* out) {
-  if (!out) return false;
+  if (!out)
+    return false;
   *out = KIT_ResourceData();
-  if (!module || !type) return false;
+  if (!module || !type)
+    return false;
   const auto* table = static_cast<const KIT_ResourceTable*>(module);
   for (size_t i = 0; i < table->count; ++i) {
     const KIT_ResourceEntry& e = table->entries[i];

@@ -12,7 +12,8 @@
 
 namespace {
 
-const DWORD kQuality[4] = {DEFAULT_QUALITY, NONANTIALIASED_QUALITY, ANTIALIASED_QUALITY, CLEARTYPE_QUALITY};
+const DWORD kQuality[4] = {DEFAULT_QUALITY, NONANTIALIASED_QUALITY, ANTIALIASED_QUALITY,
+                           CLEARTYPE_QUALITY};
 
 // Only these Win32 flags reach DrawTextA; DT_NOPREFIX keeps "&" a plain
 // character, as on the other platforms.
@@ -43,11 +44,13 @@ struct KIT_CachedFont::Impl {
       SelectObject(dc, previousFont);
       DeleteDC(dc);
     }
-    if (font) DeleteObject(font);
+    if (font)
+      DeleteObject(font);
   }
 
   void DropScratch() {
-    if (!scratch) return;
+    if (!scratch)
+      return;
     SelectObject(dc, previousBitmap);
     DeleteObject(scratch);
     scratch = nullptr;
@@ -56,7 +59,8 @@ struct KIT_CachedFont::Impl {
   }
 
   bool EnsureScratch(int width, int height) {
-    if (scratch && scratchWidth >= width && scratchHeight >= height) return true;
+    if (scratch && scratchWidth >= width && scratchHeight >= height)
+      return true;
     DropScratch();
     BITMAPINFO info;
     std::memset(&info, 0, sizeof info);
@@ -69,7 +73,8 @@ struct KIT_CachedFont::Impl {
     void* bits = nullptr;
     scratch = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     if (!scratch || !bits) {
-      if (scratch) DeleteObject(scratch);
+      if (scratch)
+        DeleteObject(scratch);
       scratch = nullptr;
       return false;
     }
@@ -82,35 +87,45 @@ struct KIT_CachedFont::Impl {
 };
 
 std::unique_ptr<KIT_CachedFont> KIT_CachedFont::Create(const KIT_FontRequest& request) {
-  if (!KIT_FontRequestIsValid(request)) return nullptr;
-  const DWORD quality = request.quality >= 0 && request.quality <= 3 ? kQuality[request.quality] : DEFAULT_QUALITY;
+  if (!KIT_FontRequestIsValid(request))
+    return nullptr;
+  const DWORD quality =
+      request.quality >= 0 && request.quality <= 3 ? kQuality[request.quality] : DEFAULT_QUALITY;
   auto impl = std::make_unique<Impl>();
   impl->font = CreateFontA(request.height, 0, request.escapement, request.orientation,
-                           request.bold ? FW_BOLD : FW_NORMAL, request.italic ? TRUE : FALSE, FALSE, FALSE,
-                           ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, quality,
+                           request.bold ? FW_BOLD : FW_NORMAL, request.italic ? TRUE : FALSE, FALSE,
+                           FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, quality,
                            DEFAULT_PITCH | FF_DONTCARE, request.face.c_str());
-  if (!impl->font) return nullptr;
+  if (!impl->font)
+    return nullptr;
   impl->dc = CreateCompatibleDC(nullptr);
-  if (!impl->dc) return nullptr;
+  if (!impl->dc)
+    return nullptr;
   impl->previousFont = SelectObject(impl->dc, impl->font);
   SetBkMode(impl->dc, TRANSPARENT);
   ::SetTextColor(impl->dc, RGB(255, 255, 255));
   char face[LF_FACESIZE] = {};
-  if (GetTextFaceA(impl->dc, LF_FACESIZE, face) > 0) impl->family = face;
+  if (GetTextFaceA(impl->dc, LF_FACESIZE, face) > 0)
+    impl->family = face;
   return std::unique_ptr<KIT_CachedFont>(new KIT_CachedFont(std::move(impl)));
 }
 
 KIT_CachedFont::KIT_CachedFont(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 KIT_CachedFont::~KIT_CachedFont() = default;
 
-void KIT_CachedFont::SetTextColor(uint32_t argb) { impl_->color.store(argb); }
+void KIT_CachedFont::SetTextColor(uint32_t argb) {
+  impl_->color.store(argb);
+}
 
-const std::string& KIT_CachedFont::FamilyName() const { return impl_->family; }
+const std::string& KIT_CachedFont::FamilyName() const {
+  return impl_->family;
+}
 
 KIT_TextExtent KIT_CachedFont::Measure(const char* text, int length) {
   KIT_TextExtent extent;
   const int n = kit_text::Length(text, length);
-  if (n == 0) return extent;
+  if (n == 0)
+    return extent;
   std::lock_guard<std::mutex> lock(impl_->mutex);
   RECT r = {0, 0, 0, 0};
   DrawTextA(impl_->dc, text, n, &r, DT_CALCRECT | DT_NOPREFIX);
@@ -120,20 +135,25 @@ KIT_TextExtent KIT_CachedFont::Measure(const char* text, int length) {
 }
 
 void KIT_CachedFont::Draw(KIT_IBitmap* dest, const char* text, int length, const KIT_Rect& rect,
-                              unsigned flags) {
-  if (!dest || !dest->Pixels()) return;
+                          unsigned flags) {
+  if (!dest || !dest->Pixels())
+    return;
   const int n = kit_text::Length(text, length);
-  if (n == 0) return;
+  if (n == 0)
+    return;
   const uint32_t color = impl_->color.load();
   const float alpha = (flags & KIT_TextUseAlpha) ? static_cast<float>(color >> 24) / 255.0f : 1.0f;
-  if (alpha <= 0.0f) return;
+  if (alpha <= 0.0f)
+    return;
 
   std::lock_guard<std::mutex> lock(impl_->mutex);
   const int width = dest->Width(), height = dest->Height();
-  if (!impl_->EnsureScratch(width, height)) return;
+  if (!impl_->EnsureScratch(width, height))
+    return;
   GdiFlush();
   for (int y = 0; y < height; ++y)
-    std::memset(impl_->scratchBits + static_cast<size_t>(y) * impl_->scratchWidth, 0, width * sizeof(uint32_t));
+    std::memset(impl_->scratchBits + static_cast<size_t>(y) * impl_->scratchWidth, 0,
+                width * sizeof(uint32_t));
   RECT r = {rect.left, rect.top, rect.right, rect.bottom};
   DrawTextA(impl_->dc, text, n, &r, (flags & kPassedFlags) | DT_NOPREFIX);
   GdiFlush();
@@ -143,9 +163,11 @@ void KIT_CachedFont::Draw(KIT_IBitmap* dest, const char* text, int length, const
     uint32_t* out = dest->Row(y);
     for (int x = 0; x < width; ++x) {
       const uint32_t c = in[x] & 0xFFFFFFu;
-      if (!c) continue;
+      if (!c)
+        continue;
       // ClearType gives each channel its own coverage; greyscale gives one.
-      const int cr = kit_pixel::Channel(c, 16), cg = kit_pixel::Channel(c, 8), cb = kit_pixel::Channel(c, 0);
+      const int cr = kit_pixel::Channel(c, 16), cg = kit_pixel::Channel(c, 8),
+                cb = kit_pixel::Channel(c, 0);
       const float k = alpha * static_cast<float>(std::max(cr, std::max(cg, cb))) / 255.0f;
       const uint32_t over = kit_pixel::Over(out[x], color, k);
       if (cr == cg && cg == cb) {

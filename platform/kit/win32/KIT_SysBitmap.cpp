@@ -6,7 +6,8 @@
 #include <cstring>
 
 KIT_SysBitmap::KIT_SysBitmap(int width, int height) {
-  if (width <= 0 || height <= 0) return;
+  if (width <= 0 || height <= 0)
+    return;
   const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
 
   BITMAPINFO info;
@@ -29,8 +30,10 @@ KIT_SysBitmap::KIT_SysBitmap(int width, int height) {
     Attach(static_cast<uint32_t*>(bits), width, height);
     return;
   }
-  if (section) DeleteObject(section);
-  if (dc) DeleteDC(dc);
+  if (section)
+    DeleteObject(section);
+  if (dc)
+    DeleteDC(dc);
   memory_ = new uint32_t[count]();
   Attach(memory_, width, height);
 }

@@ -5,13 +5,11 @@
 #include <cstdint>
 #include <vector>
 
-namespace QuorlTest
-{
+namespace QuorlTest {
 // The delay line computed the plain way: a line in time order that every block moves down by the
 // block's length before appending it. Its outputs are what UniversalFixedDelayLineFilter must give,
 // bit for bit; its cost per block is that of moving the whole line.
-class ReferenceDelayLine : public Quorl::TypedBaseFilter<double>
-{
+class ReferenceDelayLine : public Quorl::TypedBaseFilter<double> {
 public:
   explicit ReferenceDelayLine(std::int32_t lineLength);
 
@@ -31,4 +29,4 @@ private:
   double feedback = 0.0;
   double feedforward = 1.0;
 };
-} // namespace QuorlTest
+}  // namespace QuorlTest

@@ -14,7 +14,9 @@ namespace {
 
 constexpr int kSide = 43, kFrames = 43;
 
-int Alpha(uint32_t p) { return static_cast<int>(p >> 24); }
+int Alpha(uint32_t p) {
+  return static_cast<int>(p >> 24);
+}
 
 // A strongly lit pixel of the amber ring (the body, track and indicator are grey).
 bool Lit(uint32_t p) {
@@ -29,7 +31,8 @@ std::vector<double> LitAngles(const KIT_IBitmap& strip, int frame) {
   for (int y = 0; y < kSide; ++y)
     for (int x = 0; x < kSide; ++x)
       if (Lit(strip.PixelAt(x, top + y)))
-        angles.push_back(std::atan2(x + 0.5 - kSide / 2.0, kSide / 2.0 - (y + 0.5)) * 180.0 / 3.14159265358979);
+        angles.push_back(std::atan2(x + 0.5 - kSide / 2.0, kSide / 2.0 - (y + 0.5)) * 180.0 /
+                         3.14159265358979);
   return angles;
 }
 
@@ -44,7 +47,8 @@ TEST(Artwork, BackgroundIsAnOpaquePanelOfTheEditorsSize) {
   ASSERT_EQ(bg->Width(), 300);
   ASSERT_EQ(bg->Height(), 100);
   for (int y = 0; y < 100; ++y)
-    for (int x = 0; x < 300; ++x) ASSERT_EQ(Alpha(bg->PixelAt(x, y)), 255) << x << "," << y;
+    for (int x = 0; x < 300; ++x)
+      ASSERT_EQ(Alpha(bg->PixelAt(x, y)), 255) << x << "," << y;
 
   // The black read-out lands on a light field under the "Delay" knob.
   for (int y = 71; y < 81; ++y) {
@@ -65,7 +69,8 @@ TEST(Artwork, KnobStripsHave43FramesTransparentOutsideTheKnob) {
       const int top = (f - 1) * kSide;
       for (int y : {0, 1, kSide - 2, kSide - 1})
         for (int x : {0, 1, kSide - 2, kSide - 1})
-          EXPECT_EQ(Alpha(strip->PixelAt(x, top + y)), 0) << number << " frame " << f << " corner " << x << "," << y;
+          EXPECT_EQ(Alpha(strip->PixelAt(x, top + y)), 0)
+              << number << " frame " << f << " corner " << x << "," << y;
       EXPECT_EQ(Alpha(strip->PixelAt(21, top + 21)), 255) << number << " frame " << f << " centre";
       if (f > 1) {
         bool differs = false;
@@ -101,7 +106,8 @@ TEST(Artwork, BipolarRingGrowsFromTheTopEitherWay) {
   ASSERT_NE(strip, nullptr);
   EXPECT_TRUE(LitAngles(*strip, 22).empty()) << "frame 22 shows zero";
   for (int f = 1; f <= kFrames; ++f) {
-    if (f == 22) continue;
+    if (f == 22)
+      continue;
     const double end = -135.0 + 270.0 * (f - 1) / (kFrames - 1);
     const std::vector<double> lit = LitAngles(*strip, f);
     ASSERT_FALSE(lit.empty()) << "frame " << f;

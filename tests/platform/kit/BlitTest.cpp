@@ -30,28 +30,38 @@ TEST(Blit, PixelArithmeticOfEachMode) {
   const float nan = std::nanf("");
   const int alpha = KIT_BlitSourceAlpha;
   const PixelCase cases[] = {
-      {"copy replaces every channel, alpha too", 0xFF102030, 0x80405060, 1.0f, KIT_BlitCopy, 0x80405060},
-      {"copy at half weight mixes every channel", 0xFF000000, 0x00FF8040, 0.5f, KIT_BlitCopy, 0x80804020},
+      {"copy replaces every channel, alpha too", 0xFF102030, 0x80405060, 1.0f, KIT_BlitCopy,
+       0x80405060},
+      {"copy at half weight mixes every channel", 0xFF000000, 0x00FF8040, 0.5f, KIT_BlitCopy,
+       0x80804020},
       {"weight above 1 counts as 1", 0xFF102030, 0x80405060, 7.0f, KIT_BlitCopy, 0x80405060},
       {"weight 0 draws nothing", 0xFF102030, 0x80405060, 0.0f, KIT_BlitCopy, 0xFF102030},
       {"negative weight draws nothing", 0xFF102030, 0x80405060, -1.0f, KIT_BlitCopy, 0xFF102030},
       {"NaN weight draws nothing", 0xFF102030, 0x80405060, nan, KIT_BlitCopy, 0xFF102030},
       {"unknown operator draws nothing", 0xFF102030, 0xFF405060, 1.0f, 3, 0xFF102030},
-      {"alpha: transparent source leaves dest", 0xFF102030, 0x00FFFFFF, 1.0f, KIT_BlitCopy | alpha, 0xFF102030},
-      {"alpha: opaque source replaces", 0x00102030, 0xFF405060, 1.0f, KIT_BlitCopy | alpha, 0xFF405060},
-      {"alpha: half-transparent source mixes", 0xFF000000, 0x80FF0000, 1.0f, KIT_BlitCopy | alpha, 0xFF800000},
-      {"alpha: weight and alpha multiply", 0xFF000000, 0x80FF00FF, 0.5f, KIT_BlitCopy | alpha, 0xFF400040},
-      {"alpha: composites over a clear dest", 0x00000000, 0x80FFFFFF, 1.0f, KIT_BlitCopy | alpha, 0x80808080},
+      {"alpha: transparent source leaves dest", 0xFF102030, 0x00FFFFFF, 1.0f, KIT_BlitCopy | alpha,
+       0xFF102030},
+      {"alpha: opaque source replaces", 0x00102030, 0xFF405060, 1.0f, KIT_BlitCopy | alpha,
+       0xFF405060},
+      {"alpha: half-transparent source mixes", 0xFF000000, 0x80FF0000, 1.0f, KIT_BlitCopy | alpha,
+       0xFF800000},
+      {"alpha: weight and alpha multiply", 0xFF000000, 0x80FF00FF, 0.5f, KIT_BlitCopy | alpha,
+       0xFF400040},
+      {"alpha: composites over a clear dest", 0x00000000, 0x80FFFFFF, 1.0f, KIT_BlitCopy | alpha,
+       0x80808080},
       {"add sums", 0xFF102030, 0xFF010203, 1.0f, KIT_BlitAdd, 0xFF112233},
       {"add saturates at 255", 0xFF808080, 0xFF808080, 1.0f, KIT_BlitAdd, 0xFFFFFFFF},
       {"add scales the source by weight", 0xFF000000, 0xFF646464, 0.5f, KIT_BlitAdd, 0xFF323232},
-      {"add with alpha scales by alpha", 0xFF101010, 0x80808080, 1.0f, KIT_BlitAdd | alpha, 0xFF505050},
-      {"dodge brightens by 255 / (255 - S)", 0xFF404040, 0xFF7F7F7F, 1.0f, KIT_BlitColorDodge, 0xFF808080},
+      {"add with alpha scales by alpha", 0xFF101010, 0x80808080, 1.0f, KIT_BlitAdd | alpha,
+       0xFF505050},
+      {"dodge brightens by 255 / (255 - S)", 0xFF404040, 0xFF7F7F7F, 1.0f, KIT_BlitColorDodge,
+       0xFF808080},
       {"dodge saturates", 0xFF808080, 0xFF808080, 1.0f, KIT_BlitColorDodge, 0xFFFFFFFF},
-      {"dodge by white is white, black stays black", 0xFF000000, 0xFFFF0000, 1.0f, KIT_BlitColorDodge, 0xFFFF0000},
+      {"dodge by white is white, black stays black", 0xFF000000, 0xFFFF0000, 1.0f,
+       KIT_BlitColorDodge, 0xFFFF0000},
       {"dodge at half weight mixes", 0xFF404040, 0xFF7F7F7F, 0.5f, KIT_BlitColorDodge, 0xFF606060},
-      {"dodge with transparent source leaves dest", 0xFF404040, 0x00FFFFFF, 1.0f, KIT_BlitColorDodge | alpha,
-       0xFF404040},
+      {"dodge with transparent source leaves dest", 0xFF404040, 0x00FFFFFF, 1.0f,
+       KIT_BlitColorDodge | alpha, 0xFF404040},
   };
   for (const PixelCase& c : cases) {
     KIT_MemBitmap dest(1, 1), source(1, 1);
@@ -63,7 +73,9 @@ TEST(Blit, PixelArithmeticOfEachMode) {
 }
 
 // Source pixel (x, y) of the 4 x 4 test picture; never 0.
-uint32_t SourcePixel(int x, int y) { return 0xFF000000u | static_cast<uint32_t>(y * 16 + x + 1); }
+uint32_t SourcePixel(int x, int y) {
+  return 0xFF000000u | static_cast<uint32_t>(y * 16 + x + 1);
+}
 
 struct ClipCase {
   const char* name;
@@ -90,7 +102,8 @@ TEST(Blit, ClipsToBothBitmapsAtEveryEdge) {
   };
   KIT_MemBitmap source(4, 4);
   for (int y = 0; y < 4; ++y)
-    for (int x = 0; x < 4; ++x) source.Row(y)[x] = SourcePixel(x, y);
+    for (int x = 0; x < 4; ++x)
+      source.Row(y)[x] = SourcePixel(x, y);
 
   for (const ClipCase& c : cases) {
     KIT_MemBitmap dest(5, 4);
@@ -103,11 +116,13 @@ TEST(Blit, ClipsToBothBitmapsAtEveryEdge) {
       for (int x = 0; x < 5; ++x) {
         const long long sx = static_cast<long long>(x) - c.destX + c.src.left;
         const long long sy = static_cast<long long>(y) - c.destY + c.src.top;
-        const bool inside = sx >= c.src.left && sx < c.src.right && sy >= c.src.top && sy < c.src.bottom &&
-                            sx >= 0 && sx < 4 && sy >= 0 && sy < 4;
-        const uint32_t expected = inside ? SourcePixel(static_cast<int>(sx), static_cast<int>(sy)) : 0;
+        const bool inside = sx >= c.src.left && sx < c.src.right && sy >= c.src.top &&
+                            sy < c.src.bottom && sx >= 0 && sx < 4 && sy >= 0 && sy < 4;
+        const uint32_t expected =
+            inside ? SourcePixel(static_cast<int>(sx), static_cast<int>(sy)) : 0;
         EXPECT_EQ(Hex(dest.PixelAt(x, y)), Hex(expected)) << c.name << " at " << x << "," << y;
-        EXPECT_EQ(Hex(blended.PixelAt(x, y)), Hex(expected)) << c.name << " (per-pixel path) at " << x << "," << y;
+        EXPECT_EQ(Hex(blended.PixelAt(x, y)), Hex(expected))
+            << c.name << " (per-pixel path) at " << x << "," << y;
       }
     }
   }
@@ -119,7 +134,8 @@ TEST(Blit, OverlappingAreasOfOneBitmapMoveAsCopies) {
     for (const auto& m : moves) {
       KIT_MemBitmap picture(4, 4), original(4, 4);
       for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 4; ++x) picture.Row(y)[x] = original.Row(y)[x] = SourcePixel(x, y);
+        for (int x = 0; x < 4; ++x)
+          picture.Row(y)[x] = original.Row(y)[x] = SourcePixel(x, y);
       KIT_Blit(&picture, &picture, 1 + m[0], 1 + m[1], KIT_Rect{1, 1, 3, 3}, 1.0f, mode);
       for (int y = 0; y < 4; ++y) {
         for (int x = 0; x < 4; ++x) {
@@ -153,7 +169,8 @@ TEST(SysBitmap, IsAClearDrawableSurface) {
   ASSERT_EQ(back.Width(), 300);
   ASSERT_EQ(back.Height(), 100);
   for (int y = 0; y < 100; ++y)
-    for (int x = 0; x < 300; ++x) ASSERT_EQ(back.PixelAt(x, y), 0u);
+    for (int x = 0; x < 300; ++x)
+      ASSERT_EQ(back.PixelAt(x, y), 0u);
 #ifdef _WIN32
   EXPECT_NE(back.NativeDeviceContext(), nullptr) << "the window blits from a DIB section";
 #else

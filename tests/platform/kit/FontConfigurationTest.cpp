@@ -40,7 +40,8 @@ struct Ink {
 Ink Draw(const KIT_FontRequest& request) {
   Ink ink;
   auto font = KIT_CachedFont::Create(request);
-  if (!font) return ink;
+  if (!font)
+    return ink;
   KIT_MemBitmap canvas(120, 40);
   canvas.Fill(0xFFFFFFFF);
   font->SetTextColor(0xFF000000);
@@ -48,14 +49,19 @@ Ink Draw(const KIT_FontRequest& request) {
   int top = 0, bottom = 0;
   for (int y = 0; y < 40; ++y) {
     for (int x = 0; x < 120; ++x) {
-      if ((canvas.PixelAt(x, y) & 0xFF) > 128) continue;
+      if ((canvas.PixelAt(x, y) & 0xFF) > 128)
+        continue;
       ++ink.count;
-      if (y < 12) ink.topX += x, ++top;
-      if (y > 20) ink.bottomX += x, ++bottom;
+      if (y < 12)
+        ink.topX += x, ++top;
+      if (y > 20)
+        ink.bottomX += x, ++bottom;
     }
   }
-  if (top) ink.topX /= top;
-  if (bottom) ink.bottomX /= bottom;
+  if (top)
+    ink.topX /= top;
+  if (bottom)
+    ink.bottomX /= bottom;
   return ink;
 }
 
@@ -73,7 +79,8 @@ TEST(FontConfiguration, MissingBoldAndItalicAreMadeFromTheRegularFile) {
   const std::string link = folder + "/DejaVuSans.ttf";
   unlink(link.c_str());
   ASSERT_EQ(symlink("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", link.c_str()), 0);
-  UseConfiguration("kit-one-font.conf", "<dir>" + folder + "</dir><cachedir>" + folder + "/cache</cachedir>");
+  UseConfiguration("kit-one-font.conf",
+                   "<dir>" + folder + "</dir><cachedir>" + folder + "/cache</cachedir>");
 
   const Ink regular = Draw(Request(false, false));
   const Ink bold = Draw(Request(true, false));

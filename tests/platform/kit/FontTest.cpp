@@ -23,7 +23,8 @@ Ink InkOf(const KIT_IBitmap& b, uint32_t background) {
   Ink ink;
   for (int y = 0; y < b.Height(); ++y) {
     for (int x = 0; x < b.Width(); ++x) {
-      if (b.PixelAt(x, y) == background) continue;
+      if (b.PixelAt(x, y) == background)
+        continue;
       ++ink.count;
       ink.left = std::min(ink.left, x);
       ink.top = std::min(ink.top, y);
@@ -103,8 +104,10 @@ TEST_F(Font, DrawsInTheTextColour) {
   for (int y = 0; y < 100; ++y) {
     for (int x = 0; x < 300; ++x) {
       const uint32_t p = canvas.PixelAt(x, y);
-      ASSERT_EQ(p & 0xFF00FFFFu, 0xFF000000u) << "only red, alpha stays opaque, at " << x << "," << y;
-      if (p == 0xFFFF0000u) ++fullRed;
+      ASSERT_EQ(p & 0xFF00FFFFu, 0xFF000000u)
+          << "only red, alpha stays opaque, at " << x << "," << y;
+      if (p == 0xFFFF0000u)
+        ++fullRed;
     }
   }
   EXPECT_GT(fullRed, 20) << "solid stems reach the full colour";
@@ -114,7 +117,8 @@ TEST_F(Font, ColourAlphaCountsOnlyWithItsFlag) {
   const auto reddest = [](const KIT_IBitmap& b) {
     int most = 0;
     for (int y = 0; y < b.Height(); ++y)
-      for (int x = 0; x < b.Width(); ++x) most = std::max(most, static_cast<int>((b.PixelAt(x, y) >> 16) & 0xFF));
+      for (int x = 0; x < b.Width(); ++x)
+        most = std::max(most, static_cast<int>((b.PixelAt(x, y) >> 16) & 0xFF));
     return most;
   };
   font->SetTextColor(0x80FF0000);
@@ -149,9 +153,12 @@ TEST_F(Font, ClipsToTheRectangleOnlyWithoutNoClip) {
 TEST_F(Font, DrawsOnlyInsideTheBitmapAtItsEdges) {
   KIT_MemBitmap small(20, 8);
   small.Fill(kWhite);
-  const KIT_Rect corners[] = {{-15, -6, 5, 4},         {10, 4, 40, 30},
-                              {-1000000, 3, 1000000, 9}, {-30, -30, -10, -10},
-                              {INT_MIN, INT_MIN, INT_MAX, INT_MAX}, {INT_MAX, INT_MAX, INT_MIN, INT_MIN},
+  const KIT_Rect corners[] = {{-15, -6, 5, 4},
+                              {10, 4, 40, 30},
+                              {-1000000, 3, 1000000, 9},
+                              {-30, -30, -10, -10},
+                              {INT_MIN, INT_MIN, INT_MAX, INT_MAX},
+                              {INT_MAX, INT_MAX, INT_MIN, INT_MIN},
                               {INT_MAX - 3, 0, INT_MAX, 5}};
   for (const KIT_Rect& r : corners)
     for (unsigned align : {KIT_TextLeft, KIT_TextCenter, KIT_TextRight})
@@ -185,7 +192,8 @@ TEST_F(Font, OneFontDrawsFromSeveralThreadsAlike) {
   ASSERT_NE(shared, nullptr);
   shared->SetTextColor(0xFF000000);
   std::vector<std::unique_ptr<KIT_MemBitmap>> pictures;
-  for (int i = 0; i < 4; ++i) pictures.push_back(std::make_unique<KIT_MemBitmap>(300, 100));
+  for (int i = 0; i < 4; ++i)
+    pictures.push_back(std::make_unique<KIT_MemBitmap>(300, 100));
   std::vector<std::thread> threads;
   for (auto& picture : pictures) {
     threads.emplace_back([&p = *picture, &shared] {
@@ -195,14 +203,17 @@ TEST_F(Font, OneFontDrawsFromSeveralThreadsAlike) {
       KIT_FontRequest other = ReadOut();
       other.bold = false;
       auto own = KIT_CachedFont::Create(other);
-      if (own) own->Draw(&p, "x", -1, KIT_Rect{0, 80, 10, 100}, 0);
+      if (own)
+        own->Draw(&p, "x", -1, KIT_Rect{0, 80, 10, 100}, 0);
     });
   }
-  for (std::thread& t : threads) t.join();
+  for (std::thread& t : threads)
+    t.join();
   for (const auto& picture : pictures) {
     const KIT_MemBitmap& p = *picture;
     for (int y = 0; y < 60; ++y)
-      for (int x = 0; x < 300; ++x) ASSERT_EQ(p.PixelAt(x, y), canvas.PixelAt(x, y)) << x << "," << y;
+      for (int x = 0; x < 300; ++x)
+        ASSERT_EQ(p.PixelAt(x, y), canvas.PixelAt(x, y)) << x << "," << y;
     EXPECT_TRUE(InkOf(p, kWhite).bottom > 80) << "each thread made a font of its own too";
   }
 }
@@ -216,11 +227,13 @@ TEST(FontRequest, RefusesWhatNoFontCanBeMadeFor) {
   hugeEm.height = -KIT_FontMaxHeight - 1;
   KIT_FontRequest nul = ReadOut();
   nul.face = std::string("Ver\0dana", 8);
-  for (const KIT_FontRequest& r : {tooLong, huge, hugeEm, nul}) EXPECT_EQ(KIT_CachedFont::Create(r), nullptr);
+  for (const KIT_FontRequest& r : {tooLong, huge, hugeEm, nul})
+    EXPECT_EQ(KIT_CachedFont::Create(r), nullptr);
 
   KIT_FontRequest longest = ReadOut();
   longest.face = std::string(31, 'V');
-  EXPECT_NE(KIT_CachedFont::Create(longest), nullptr) << "31 bytes fit, and an unknown face is substituted";
+  EXPECT_NE(KIT_CachedFont::Create(longest), nullptr)
+      << "31 bytes fit, and an unknown face is substituted";
 }
 
 TEST(FontRequest, QualityOneDrawsWithoutAntialiasing) {

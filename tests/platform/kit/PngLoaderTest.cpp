@@ -31,45 +31,56 @@ PngImage Image(int width, int height, int depth, int type, std::vector<uint8_t> 
 
 std::vector<FormatCase> FormatCases() {
   std::vector<FormatCase> cases;
-  cases.push_back({"RGB is opaque", Image(2, 1, 8, PNG_COLOR_TYPE_RGB, {255, 0, 0, 0, 128, 255}),
+  cases.push_back({"RGB is opaque",
+                   Image(2, 1, 8, PNG_COLOR_TYPE_RGB, {255, 0, 0, 0, 128, 255}),
                    {0xFFFF0000, 0xFF0080FF}});
   cases.push_back({"RGBA keeps straight alpha, even at 0",
                    Image(2, 1, 8, PNG_COLOR_TYPE_RGBA, {1, 2, 3, 4, 250, 251, 252, 0}),
                    {0x04010203, 0x00FAFBFC}});
-  cases.push_back({"grey 8", Image(2, 1, 8, PNG_COLOR_TYPE_GRAY, {0, 200}), {0xFF000000, 0xFFC8C8C8}});
-  cases.push_back({"grey 1-bit", Image(4, 1, 1, PNG_COLOR_TYPE_GRAY, {0xA0}),
+  cases.push_back(
+      {"grey 8", Image(2, 1, 8, PNG_COLOR_TYPE_GRAY, {0, 200}), {0xFF000000, 0xFFC8C8C8}});
+  cases.push_back({"grey 1-bit",
+                   Image(4, 1, 1, PNG_COLOR_TYPE_GRAY, {0xA0}),
                    {0xFFFFFFFF, 0xFF000000, 0xFFFFFFFF, 0xFF000000}});
-  cases.push_back({"grey + alpha", Image(1, 1, 8, PNG_COLOR_TYPE_GRAY_ALPHA, {100, 50}), {0x32646464}});
+  cases.push_back(
+      {"grey + alpha", Image(1, 1, 8, PNG_COLOR_TYPE_GRAY_ALPHA, {100, 50}), {0x32646464}});
   {
-    FormatCase c{"palette 4-bit with tRNS", Image(3, 1, 4, PNG_COLOR_TYPE_PALETTE, {0x01, 0x20}),
+    FormatCase c{"palette 4-bit with tRNS",
+                 Image(3, 1, 4, PNG_COLOR_TYPE_PALETTE, {0x01, 0x20}),
                  {0x800A141E, 0xFF28323C, 0xFF464B50}};
     c.image.palette = {10, 20, 30, 40, 50, 60, 70, 75, 80};
     c.image.paletteAlpha = {128};
     cases.push_back(c);
   }
   {
-    FormatCase c{"palette 8-bit is opaque", Image(2, 1, 8, PNG_COLOR_TYPE_PALETTE, {1, 0}),
+    FormatCase c{"palette 8-bit is opaque",
+                 Image(2, 1, 8, PNG_COLOR_TYPE_PALETTE, {1, 0}),
                  {0xFF040506, 0xFF010203}};
     c.image.palette = {1, 2, 3, 4, 5, 6};
     cases.push_back(c);
   }
   {
-    FormatCase c{"grey with tRNS colour", Image(2, 1, 8, PNG_COLOR_TYPE_GRAY, {200, 0}),
+    FormatCase c{"grey with tRNS colour",
+                 Image(2, 1, 8, PNG_COLOR_TYPE_GRAY, {200, 0}),
                  {0x00C8C8C8, 0xFF000000}};
     c.image.transparentColor = {200};
     cases.push_back(c);
   }
-  cases.push_back({"RGB 16-bit scaled to 8", Image(1, 1, 16, PNG_COLOR_TYPE_RGB, {0xFF, 0xFF, 0x80, 0x80, 0x40, 0x40}),
+  cases.push_back({"RGB 16-bit scaled to 8",
+                   Image(1, 1, 16, PNG_COLOR_TYPE_RGB, {0xFF, 0xFF, 0x80, 0x80, 0x40, 0x40}),
                    {0xFFFF8040}});
-  cases.push_back({"RGBA 16-bit", Image(1, 1, 16, PNG_COLOR_TYPE_RGBA, {0, 0, 0x10, 0x10, 0xFF, 0xFF, 0x80, 0x80}),
+  cases.push_back({"RGBA 16-bit",
+                   Image(1, 1, 16, PNG_COLOR_TYPE_RGBA, {0, 0, 0x10, 0x10, 0xFF, 0xFF, 0x80, 0x80}),
                    {0x800010FF}});
-  cases.push_back({"grey + alpha 16-bit", Image(1, 1, 16, PNG_COLOR_TYPE_GRAY_ALPHA, {0x20, 0x20, 0xFF, 0xFF}),
+  cases.push_back({"grey + alpha 16-bit",
+                   Image(1, 1, 16, PNG_COLOR_TYPE_GRAY_ALPHA, {0x20, 0x20, 0xFF, 0xFF}),
                    {0xFF202020}});
   return cases;
 }
 
 std::vector<uint32_t> PixelsOf(const KIT_IBitmap& b) {
-  return std::vector<uint32_t>(b.Pixels(), b.Pixels() + static_cast<size_t>(b.Width()) * b.Height());
+  return std::vector<uint32_t>(b.Pixels(),
+                               b.Pixels() + static_cast<size_t>(b.Width()) * b.Height());
 }
 
 TEST(PngLoader, ConvertsEveryColourTypeTo32BitArgb) {
@@ -85,7 +96,8 @@ TEST(PngLoader, ConvertsEveryColourTypeTo32BitArgb) {
 
 TEST(PngLoader, InterlacedDecodesLikePlain) {
   PngImage image = Image(7, 5, 8, PNG_COLOR_TYPE_RGBA, {});
-  for (int i = 0; i < 7 * 5 * 4; ++i) image.samples.push_back(static_cast<uint8_t>(i * 37 + 11));
+  for (int i = 0; i < 7 * 5 * 4; ++i)
+    image.samples.push_back(static_cast<uint8_t>(i * 37 + 11));
   const std::vector<uint8_t> plain = EncodePng(image);
   image.interlaced = true;
   const std::vector<uint8_t> interlaced = EncodePng(image);
@@ -100,12 +112,14 @@ TEST(PngLoader, InterlacedDecodesLikePlain) {
 TEST(PngLoader, ResourcesAreFoundByTypeAndNumber) {
   auto good = KIT_LoadPngResource(KitTestResources(), 201);
   ASSERT_NE(good, nullptr);
-  EXPECT_EQ(PixelsOf(*good), (std::vector<uint32_t>{0xFFFF0000, 0x8000FF00, 0x000000FF, 0xFFFFFFFF}));
+  EXPECT_EQ(PixelsOf(*good),
+            (std::vector<uint32_t>{0xFFFF0000, 0x8000FF00, 0x000000FF, 0xFFFFFFFF}));
 
   KIT_ResourceData data;
   EXPECT_TRUE(KIT_FindResource(KitTestResources(), "PNG", 202, &data));
   EXPECT_EQ(data.size, 7u);
-  EXPECT_FALSE(KIT_FindResource(KitTestResources(), "BMP", 201, &data)) << "the type is part of the key";
+  EXPECT_FALSE(KIT_FindResource(KitTestResources(), "BMP", 201, &data))
+      << "the type is part of the key";
   EXPECT_EQ(data.data, nullptr);
   EXPECT_FALSE(KIT_FindResource(nullptr, "PNG", 201, &data));
   EXPECT_FALSE(KIT_FindResource(KitTestResources(), nullptr, 201, &data));
@@ -129,7 +143,8 @@ TEST(PngLoader, RefusesBrokenResources) {
       {210, "wider than the limit"},
       {211, "more pixels than the limit"},
   };
-  for (const auto& c : cases) EXPECT_EQ(KIT_LoadPngResource(KitTestResources(), c.number), nullptr) << c.name;
+  for (const auto& c : cases)
+    EXPECT_EQ(KIT_LoadPngResource(KitTestResources(), c.number), nullptr) << c.name;
 }
 
 TEST(PngLoader, RefusesBadBuffers) {
@@ -140,8 +155,10 @@ TEST(PngLoader, RefusesBadBuffers) {
   EXPECT_EQ(KIT_DecodePng(signature, 8), nullptr);
 
   // Every cut of a good file fails cleanly; only the whole file decodes.
-  const std::vector<uint8_t> file = EncodePng(Image(3, 2, 8, PNG_COLOR_TYPE_RGB, std::vector<uint8_t>(18, 7)));
-  for (size_t n = 0; n < file.size(); ++n) EXPECT_EQ(KIT_DecodePng(file.data(), n), nullptr) << n << " bytes";
+  const std::vector<uint8_t> file =
+      EncodePng(Image(3, 2, 8, PNG_COLOR_TYPE_RGB, std::vector<uint8_t>(18, 7)));
+  for (size_t n = 0; n < file.size(); ++n)
+    EXPECT_EQ(KIT_DecodePng(file.data(), n), nullptr) << n << " bytes";
   EXPECT_NE(KIT_DecodePng(file.data(), file.size()), nullptr);
 }
 

@@ -25,14 +25,16 @@ std::vector<uint8_t> EncodePng(const PngImage& image) {
   }
   png_set_write_fn(png, &out, Append, Flush);
   png_set_IHDR(png, info, image.width, image.height, image.bitDepth, image.colorType,
-               image.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
+               image.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   std::vector<png_color> palette;
   for (size_t i = 0; i + 2 < image.palette.size(); i += 3)
     palette.push_back(png_color{image.palette[i], image.palette[i + 1], image.palette[i + 2]});
-  if (!palette.empty()) png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
+  if (!palette.empty())
+    png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
   if (!image.paletteAlpha.empty())
-    png_set_tRNS(png, info, image.paletteAlpha.data(), static_cast<int>(image.paletteAlpha.size()), nullptr);
+    png_set_tRNS(png, info, image.paletteAlpha.data(), static_cast<int>(image.paletteAlpha.size()),
+                 nullptr);
   if (!image.transparentColor.empty()) {
     png_color_16 c{};
     if (image.transparentColor.size() == 1) {
@@ -49,7 +51,8 @@ std::vector<uint8_t> EncodePng(const PngImage& image) {
   std::vector<png_bytep> rows(image.height);
   std::vector<uint8_t> samples = image.samples;
   samples.resize(rowBytes * image.height);
-  for (int y = 0; y < image.height; ++y) rows[y] = samples.data() + rowBytes * y;
+  for (int y = 0; y < image.height; ++y)
+    rows[y] = samples.data() + rowBytes * y;
   png_write_image(png, rows.data());
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);

@@ -15,8 +15,14 @@ TEST(AudioBus, HasAsManyChannelsAsArrangementBits) {
   const struct {
     SpeakerArrangement arr;
     int32 channels;
-  } rows[] = {{SpeakerArr::kEmpty, 0}, {SpeakerArr::kMono, 1}, {SpeakerArr::kStereo, 2}, {0x103, 3},
-              {0xF00000, 4},           {0x37, 5},              {SpeakerArr::k51, 6},    {~0ull, 64}};
+  } rows[] = {{SpeakerArr::kEmpty, 0},
+              {SpeakerArr::kMono, 1},
+              {SpeakerArr::kStereo, 2},
+              {0x103, 3},
+              {0xF00000, 4},
+              {0x37, 5},
+              {SpeakerArr::k51, 6},
+              {~0ull, 64}};
   for (const auto& r : rows) {
     const AudioBus bus(u"Bus", kMain, 0, r.arr);
     EXPECT_EQ(bus.getChannelCount(), r.channels) << std::hex << r.arr;
@@ -25,11 +31,13 @@ TEST(AudioBus, HasAsManyChannelsAsArrangementBits) {
 
 TEST(BusList, KeepsOrderRemovesAndReportsInfo) {
   BusList list(kAudio, kOutput);
-  Bus* first = list.append(std::make_unique<AudioBus>(u"Output", kMain, BusInfo::kDefaultActive, SpeakerArr::kMono));
+  Bus* first = list.append(
+      std::make_unique<AudioBus>(u"Output", kMain, BusInfo::kDefaultActive, SpeakerArr::kMono));
   Bus* second = list.append(std::make_unique<AudioBus>(u"Aux", kAux, 0, SpeakerArr::kStereo));
   ASSERT_NE(first, nullptr);
   ASSERT_NE(second, nullptr);
-  EXPECT_EQ(list.append(std::make_unique<EventBus>(u"MIDI", kMain, 0, 16)), nullptr);  // wrong media type
+  EXPECT_EQ(list.append(std::make_unique<EventBus>(u"MIDI", kMain, 0, 16)),
+            nullptr);  // wrong media type
   EXPECT_EQ(list.append(nullptr), nullptr);
   EXPECT_EQ(list.size(), 2);
   EXPECT_FALSE(first->isActive());

@@ -16,7 +16,7 @@ int gCreated = 0;
 int gDestroyed = 0;
 
 class FakeEffect : public SingleComponentEffect {
- public:
+public:
   FakeEffect() { ++gCreated; }
   ~FakeEffect() override { ++gDestroyed; }
 };
@@ -26,13 +26,19 @@ FUnknown* createFake(void* context) {
   return static_cast<IAudioProcessor*>(new FakeEffect);
 }
 class QueryThrows : public FakeEffect {
- public:
+public:
   tresult PLUGIN_API queryInterface(const TUID, void**) override { throw std::runtime_error("no"); }
 };
 
-FUnknown* createNothing(void*) { return nullptr; }
-FUnknown* createQueryThrows(void*) { return static_cast<IAudioProcessor*>(new QueryThrows); }
-FUnknown* createThrowing(void*) { throw std::runtime_error("no"); }
+FUnknown* createNothing(void*) {
+  return nullptr;
+}
+FUnknown* createQueryThrows(void*) {
+  return static_cast<IAudioProcessor*>(new QueryThrows);
+}
+FUnknown* createThrowing(void*) {
+  throw std::runtime_error("no");
+}
 
 const FUID kFakeCid(0xF2AEE70D, 0x00DE4F4E, 0x5665786F, 0x4B71377A);
 const FUID kNullCid(0x00000000, 0x00000000, 0x00000000, 0x00000001);  // zeros before the last byte
@@ -117,7 +123,8 @@ TEST_F(FactoryFixture, RecordsAreByteExactAndZeroFilled) {
   kFakeCid.toTUID(expectedW.cid);
   expectedW.cardinality = kManyInstances;
   fill(expectedW.category, "Audio Module Class");
-  for (int i = 0; i < 63; ++i) expectedW.name[i] = u'N';
+  for (int i = 0; i < 63; ++i)
+    expectedW.name[i] = u'N';
   expectedW.classFlags = kSimpleModeSupported;
   fill(expectedW.subCategories, "Fx|Delay");
   const char16 version[] = u"1.2.0";
@@ -160,7 +167,8 @@ TEST_F(FactoryFixture, UnicodeRegistrationNarrowsForTheOlderRecords) {
 }
 
 TEST_F(FactoryFixture, CreatesTheClassWithOneReferenceForTheCaller) {
-  for (const FUID& iid : {IComponent::iid, IAudioProcessor::iid, FUnknown::iid, IEditController::iid}) {
+  for (const FUID& iid :
+       {IComponent::iid, IAudioProcessor::iid, FUnknown::iid, IEditController::iid}) {
     void* obj = nullptr;
     ASSERT_EQ(factory->createInstance(kFakeCid, iid, &obj), kResultOk);
     ASSERT_NE(obj, nullptr);
@@ -205,7 +213,8 @@ TEST_F(FactoryFixture, FailuresAnswerWithANullResult) {
 }
 
 TEST_F(FactoryFixture, AnswersItsInterfacesAndKeepsTheHostContext) {
-  for (const FUID& iid : {FUnknown::iid, IPluginFactory::iid, IPluginFactory2::iid, IPluginFactory3::iid}) {
+  for (const FUID& iid :
+       {FUnknown::iid, IPluginFactory::iid, IPluginFactory2::iid, IPluginFactory3::iid}) {
     void* obj = nullptr;
     ASSERT_EQ(factory->queryInterface(iid, &obj), kResultOk);
     static_cast<FUnknown*>(obj)->release();

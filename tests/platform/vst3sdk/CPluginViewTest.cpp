@@ -8,9 +8,10 @@ namespace vst {
 namespace {
 
 class Frame : public FObject, public IPlugFrame {
- public:
+public:
   tresult PLUGIN_API queryInterface(const TUID queriedIid, void** obj) override {
-    if (obj != nullptr && answerQuery<IPlugFrame>(queriedIid, this, obj)) return kResultOk;
+    if (obj != nullptr && answerQuery<IPlugFrame>(queriedIid, this, obj))
+      return kResultOk;
     return FObject::queryInterface(queriedIid, obj);
   }
   VST_REFCOUNT_METHODS(FObject)
@@ -18,7 +19,7 @@ class Frame : public FObject, public IPlugFrame {
 };
 
 class HookedView : public CPluginView {
- public:
+public:
   using CPluginView::CPluginView;
   void attachedToParent() override { ++attachedCalls; }
   void removedFromParent() override { ++removedCalls; }

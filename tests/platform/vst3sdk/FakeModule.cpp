@@ -16,10 +16,12 @@ int gEntered = 0;
 
 class FakeEffect : public SingleComponentEffect {};
 
-FUnknown* createFake(void*) { return static_cast<IAudioProcessor*>(new FakeEffect); }
+FUnknown* createFake(void*) {
+  return static_cast<IAudioProcessor*>(new FakeEffect);
+}
 
 class FakeFactory : public CPluginFactory {
- public:
+public:
   using CPluginFactory::CPluginFactory;
   ~FakeFactory() override { gFactory = nullptr; }
 };
@@ -33,7 +35,9 @@ bool enter() {
 #endif
 }
 
-bool leave() { return --gEntered >= 0; }
+bool leave() {
+  return --gEntered >= 0;
+}
 
 }  // namespace
 
@@ -58,9 +62,17 @@ VST_MODULE_EXPORT IPluginFactory* PLUGIN_API GetPluginFactory() {
 }
 
 #ifdef _WIN32
-VST_MODULE_EXPORT bool InitDll() { return enter(); }
-VST_MODULE_EXPORT bool ExitDll() { return leave(); }
+VST_MODULE_EXPORT bool InitDll() {
+  return enter();
+}
+VST_MODULE_EXPORT bool ExitDll() {
+  return leave();
+}
 #else
-VST_MODULE_EXPORT bool ModuleEntry(void*) { return enter(); }
-VST_MODULE_EXPORT bool ModuleExit() { return leave(); }
+VST_MODULE_EXPORT bool ModuleEntry(void*) {
+  return enter();
+}
+VST_MODULE_EXPORT bool ModuleExit() {
+  return leave();
+}
 #endif

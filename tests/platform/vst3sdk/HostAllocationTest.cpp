@@ -6,7 +6,6 @@
 
 #include "vst3host/ParameterChanges.h"
 
-
 namespace vst::host {
 namespace {
 
@@ -16,7 +15,8 @@ TEST(ParameterChanges, FillingAndClearingDoNotAllocate) {
   for (int block = 0; block < 100; ++block) {
     changes.clear();
     for (ParamID id = 0; id < 8; ++id)
-      for (int32 offset = 0; offset < 16; ++offset) changes.addChange(id, 15 - offset, offset * 0.1);
+      for (int32 offset = 0; offset < 16; ++offset)
+        changes.addChange(id, 15 - offset, offset * 0.1);
     changes.addChange(99, 0, 1.0);  // refused when full: still nothing allocated
   }
   EXPECT_EQ(AllocationCount(), before);

@@ -50,9 +50,12 @@ TEST(MemoryStream, SeeksAndGrowsWithZeros) {
     tresult result;
     int64 position;
   } rows[] = {
-      {1, IBStream::kIBSeekSet, kResultOk, 1},         {1, IBStream::kIBSeekCur, kResultOk, 2},
-      {-1, IBStream::kIBSeekEnd, kResultOk, 2},        {-3, IBStream::kIBSeekCur, kInvalidArgument, 2},
-      {0, 7, kInvalidArgument, 2},                     {INT64_MAX, IBStream::kIBSeekEnd, kInvalidArgument, 2},
+      {1, IBStream::kIBSeekSet, kResultOk, 1},
+      {1, IBStream::kIBSeekCur, kResultOk, 2},
+      {-1, IBStream::kIBSeekEnd, kResultOk, 2},
+      {-3, IBStream::kIBSeekCur, kInvalidArgument, 2},
+      {0, 7, kInvalidArgument, 2},
+      {INT64_MAX, IBStream::kIBSeekEnd, kInvalidArgument, 2},
       {2, IBStream::kIBSeekEnd, kResultOk, 5},
   };
   for (const auto& r : rows) {
@@ -148,7 +151,7 @@ TEST(ParamValueQueue, SharesItsOwnersReferenceCount) {
 }
 
 class Target : public FObject, public IContextMenuTarget {
- public:
+public:
   tresult PLUGIN_API queryInterface(const TUID queriedIid, void** obj) override {
     return FObject::queryInterface(queriedIid, obj);
   }

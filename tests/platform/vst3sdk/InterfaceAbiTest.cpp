@@ -15,7 +15,8 @@ std::string hexBytes(const char8* b) {
   std::string s;
   for (int i = 0; i < 16; ++i) {
     const auto v = static_cast<unsigned char>(b[i]);
-    if (i > 0) s += ' ';
+    if (i > 0)
+      s += ' ';
     s += digits[v >> 4];
     s += digits[v & 0xF];
   }
@@ -45,8 +46,9 @@ TEST(TuidBytes, FUnknownIsTheSameOnEveryOs) {
 
 TEST(TuidBytes, IdsAreBuiltAtCompileTime) {
   constexpr FUID id = IComponent::iid;
-  static_assert(id.data()[0] == static_cast<char8>(kNativeTuidByteOrder == TuidByteOrder::Guid ? 0x31 : 0xE8),
-                "first byte of IComponent's ID");
+  static_assert(
+      id.data()[0] == static_cast<char8>(kNativeTuidByteOrder == TuidByteOrder::Guid ? 0x31 : 0xE8),
+      "first byte of IComponent's ID");
   EXPECT_TRUE(id.isValid());
 }
 
@@ -111,7 +113,8 @@ long slotOf(Pmf pmf) {
   } raw;
   static_assert(sizeof(Pmf) == sizeof(Raw), "Itanium member-function pointer");
   std::memcpy(&raw, &pmf, sizeof raw);
-  if ((raw.ptr & 1) == 0) return -1;  // not virtual
+  if ((raw.ptr & 1) == 0)
+    return -1;  // not virtual
   return static_cast<long>((raw.ptr - 1) / sizeof(void*));
 }
 
@@ -121,67 +124,135 @@ struct SlotCase {
   long expected;
 };
 
-#define SLOT(Interface, method, expected) SlotCase{#Interface "::" #method, slotOf(&Interface::method), expected}
+#define SLOT(Interface, method, expected)                         \
+  SlotCase {                                                      \
+#Interface "::" #method, slotOf(&Interface::method), expected \
+  }
 
 TEST(VtableSlots, MatchTheBinaryInterface) {
   const SlotCase cases[] = {
-      SLOT(FUnknown, queryInterface, 0), SLOT(FUnknown, addRef, 1), SLOT(FUnknown, release, 2),
-      SLOT(IPluginBase, initialize, 3), SLOT(IPluginBase, terminate, 4),
-      SLOT(IPluginFactory, getFactoryInfo, 3), SLOT(IPluginFactory, countClasses, 4),
-      SLOT(IPluginFactory, getClassInfo, 5), SLOT(IPluginFactory, createInstance, 6),
-      SLOT(IPluginFactory2, getClassInfo2, 7), SLOT(IPluginFactory3, getClassInfoUnicode, 8),
+      SLOT(FUnknown, queryInterface, 0),
+      SLOT(FUnknown, addRef, 1),
+      SLOT(FUnknown, release, 2),
+      SLOT(IPluginBase, initialize, 3),
+      SLOT(IPluginBase, terminate, 4),
+      SLOT(IPluginFactory, getFactoryInfo, 3),
+      SLOT(IPluginFactory, countClasses, 4),
+      SLOT(IPluginFactory, getClassInfo, 5),
+      SLOT(IPluginFactory, createInstance, 6),
+      SLOT(IPluginFactory2, getClassInfo2, 7),
+      SLOT(IPluginFactory3, getClassInfoUnicode, 8),
       SLOT(IPluginFactory3, setHostContext, 9),
-      SLOT(IComponent, getControllerClassId, 5), SLOT(IComponent, setIoMode, 6), SLOT(IComponent, getBusCount, 7),
-      SLOT(IComponent, getBusInfo, 8), SLOT(IComponent, getRoutingInfo, 9), SLOT(IComponent, activateBus, 10),
-      SLOT(IComponent, setActive, 11), SLOT(IComponent, setProcessorState, 12),
+      SLOT(IComponent, getControllerClassId, 5),
+      SLOT(IComponent, setIoMode, 6),
+      SLOT(IComponent, getBusCount, 7),
+      SLOT(IComponent, getBusInfo, 8),
+      SLOT(IComponent, getRoutingInfo, 9),
+      SLOT(IComponent, activateBus, 10),
+      SLOT(IComponent, setActive, 11),
+      SLOT(IComponent, setProcessorState, 12),
       SLOT(IComponent, getProcessorState, 13),
-      SLOT(IAudioProcessor, setBusArrangements, 3), SLOT(IAudioProcessor, getBusArrangement, 4),
-      SLOT(IAudioProcessor, canProcessSampleSize, 5), SLOT(IAudioProcessor, getLatencySamples, 6),
-      SLOT(IAudioProcessor, setupProcessing, 7), SLOT(IAudioProcessor, setProcessing, 8),
-      SLOT(IAudioProcessor, process, 9), SLOT(IAudioProcessor, getTailSamples, 10),
+      SLOT(IAudioProcessor, setBusArrangements, 3),
+      SLOT(IAudioProcessor, getBusArrangement, 4),
+      SLOT(IAudioProcessor, canProcessSampleSize, 5),
+      SLOT(IAudioProcessor, getLatencySamples, 6),
+      SLOT(IAudioProcessor, setupProcessing, 7),
+      SLOT(IAudioProcessor, setProcessing, 8),
+      SLOT(IAudioProcessor, process, 9),
+      SLOT(IAudioProcessor, getTailSamples, 10),
       SLOT(IProcessContextRequirements, getProcessContextRequirements, 3),
-      SLOT(IConnectionPoint, connect, 3), SLOT(IConnectionPoint, disconnect, 4), SLOT(IConnectionPoint, notify, 5),
-      SLOT(IEditController, setComponentState, 5), SLOT(IEditController, setState, 6),
-      SLOT(IEditController, getState, 7), SLOT(IEditController, getParameterCount, 8),
-      SLOT(IEditController, getParameterInfo, 9), SLOT(IEditController, getParamStringByValue, 10),
-      SLOT(IEditController, getParamValueByString, 11), SLOT(IEditController, normalizedParamToPlain, 12),
-      SLOT(IEditController, plainParamToNormalized, 13), SLOT(IEditController, getParamNormalized, 14),
-      SLOT(IEditController, setParamNormalized, 15), SLOT(IEditController, setComponentHandler, 16),
+      SLOT(IConnectionPoint, connect, 3),
+      SLOT(IConnectionPoint, disconnect, 4),
+      SLOT(IConnectionPoint, notify, 5),
+      SLOT(IEditController, setComponentState, 5),
+      SLOT(IEditController, setState, 6),
+      SLOT(IEditController, getState, 7),
+      SLOT(IEditController, getParameterCount, 8),
+      SLOT(IEditController, getParameterInfo, 9),
+      SLOT(IEditController, getParamStringByValue, 10),
+      SLOT(IEditController, getParamValueByString, 11),
+      SLOT(IEditController, normalizedParamToPlain, 12),
+      SLOT(IEditController, plainParamToNormalized, 13),
+      SLOT(IEditController, getParamNormalized, 14),
+      SLOT(IEditController, setParamNormalized, 15),
+      SLOT(IEditController, setComponentHandler, 16),
       SLOT(IEditController, createView, 17),
-      SLOT(IEditController2, setKnobMode, 3), SLOT(IEditController2, openHelp, 4),
+      SLOT(IEditController2, setKnobMode, 3),
+      SLOT(IEditController2, openHelp, 4),
       SLOT(IEditController2, openAboutBox, 5),
-      SLOT(IUnitInfo, getUnitCount, 3), SLOT(IUnitInfo, getUnitInfo, 4), SLOT(IUnitInfo, getProgramListCount, 5),
-      SLOT(IUnitInfo, getProgramListInfo, 6), SLOT(IUnitInfo, getProgramName, 7), SLOT(IUnitInfo, getProgramInfo, 8),
-      SLOT(IUnitInfo, hasProgramPitchNames, 9), SLOT(IUnitInfo, getProgramPitchName, 10),
-      SLOT(IUnitInfo, getSelectedUnit, 11), SLOT(IUnitInfo, selectUnit, 12), SLOT(IUnitInfo, getUnitByBus, 13),
+      SLOT(IUnitInfo, getUnitCount, 3),
+      SLOT(IUnitInfo, getUnitInfo, 4),
+      SLOT(IUnitInfo, getProgramListCount, 5),
+      SLOT(IUnitInfo, getProgramListInfo, 6),
+      SLOT(IUnitInfo, getProgramName, 7),
+      SLOT(IUnitInfo, getProgramInfo, 8),
+      SLOT(IUnitInfo, hasProgramPitchNames, 9),
+      SLOT(IUnitInfo, getProgramPitchName, 10),
+      SLOT(IUnitInfo, getSelectedUnit, 11),
+      SLOT(IUnitInfo, selectUnit, 12),
+      SLOT(IUnitInfo, getUnitByBus, 13),
       SLOT(IUnitInfo, setUnitProgramData, 14),
-      SLOT(IHostApplication, getName, 3), SLOT(IHostApplication, createInstance, 4),
-      SLOT(IComponentHandler, beginEdit, 3), SLOT(IComponentHandler, performEdit, 4),
-      SLOT(IComponentHandler, endEdit, 5), SLOT(IComponentHandler, restartComponent, 6),
-      SLOT(IComponentHandler2, setDirty, 3), SLOT(IComponentHandler2, requestOpenEditor, 4),
-      SLOT(IComponentHandler2, startGroupEdit, 5), SLOT(IComponentHandler2, finishGroupEdit, 6),
+      SLOT(IHostApplication, getName, 3),
+      SLOT(IHostApplication, createInstance, 4),
+      SLOT(IComponentHandler, beginEdit, 3),
+      SLOT(IComponentHandler, performEdit, 4),
+      SLOT(IComponentHandler, endEdit, 5),
+      SLOT(IComponentHandler, restartComponent, 6),
+      SLOT(IComponentHandler2, setDirty, 3),
+      SLOT(IComponentHandler2, requestOpenEditor, 4),
+      SLOT(IComponentHandler2, startGroupEdit, 5),
+      SLOT(IComponentHandler2, finishGroupEdit, 6),
       SLOT(IComponentHandler3, createContextMenu, 3),
-      SLOT(IContextMenu, getItemCount, 3), SLOT(IContextMenu, getItem, 4), SLOT(IContextMenu, addItem, 5),
-      SLOT(IContextMenu, removeItem, 6), SLOT(IContextMenu, popup, 7),
-      SLOT(IContextMenuTarget, executeMenuItem, 3), SLOT(IPlugInterfaceSupport, isPlugInterfaceSupported, 3),
-      SLOT(IMessage, getMessageID, 3), SLOT(IMessage, setMessageID, 4), SLOT(IMessage, getAttributes, 5),
-      SLOT(IAttributeList, setInt, 3), SLOT(IAttributeList, getInt, 4), SLOT(IAttributeList, setFloat, 5),
-      SLOT(IAttributeList, getFloat, 6), SLOT(IAttributeList, setString, 7), SLOT(IAttributeList, getString, 8),
-      SLOT(IAttributeList, setBinary, 9), SLOT(IAttributeList, getBinary, 10),
-      SLOT(IParameterChanges, getParameterCount, 3), SLOT(IParameterChanges, getParameterData, 4),
+      SLOT(IContextMenu, getItemCount, 3),
+      SLOT(IContextMenu, getItem, 4),
+      SLOT(IContextMenu, addItem, 5),
+      SLOT(IContextMenu, removeItem, 6),
+      SLOT(IContextMenu, popup, 7),
+      SLOT(IContextMenuTarget, executeMenuItem, 3),
+      SLOT(IPlugInterfaceSupport, isPlugInterfaceSupported, 3),
+      SLOT(IMessage, getMessageID, 3),
+      SLOT(IMessage, setMessageID, 4),
+      SLOT(IMessage, getAttributes, 5),
+      SLOT(IAttributeList, setInt, 3),
+      SLOT(IAttributeList, getInt, 4),
+      SLOT(IAttributeList, setFloat, 5),
+      SLOT(IAttributeList, getFloat, 6),
+      SLOT(IAttributeList, setString, 7),
+      SLOT(IAttributeList, getString, 8),
+      SLOT(IAttributeList, setBinary, 9),
+      SLOT(IAttributeList, getBinary, 10),
+      SLOT(IParameterChanges, getParameterCount, 3),
+      SLOT(IParameterChanges, getParameterData, 4),
       SLOT(IParameterChanges, addParameterData, 5),
-      SLOT(IParamValueQueue, getParameterId, 3), SLOT(IParamValueQueue, getPointCount, 4),
-      SLOT(IParamValueQueue, getPoint, 5), SLOT(IParamValueQueue, addPoint, 6),
-      SLOT(IEventList, getEventCount, 3), SLOT(IEventList, getEvent, 4), SLOT(IEventList, addEvent, 5),
-      SLOT(IBStream, read, 3), SLOT(IBStream, write, 4), SLOT(IBStream, seek, 5), SLOT(IBStream, tell, 6),
-      SLOT(ISizeableStream, getStreamSize, 3), SLOT(ISizeableStream, setStreamSize, 4),
-      SLOT(IPlugView, isPlatformTypeSupported, 3), SLOT(IPlugView, attached, 4), SLOT(IPlugView, removed, 5),
-      SLOT(IPlugView, onWheel, 6), SLOT(IPlugView, onKeyDown, 7), SLOT(IPlugView, onKeyUp, 8),
-      SLOT(IPlugView, getSize, 9), SLOT(IPlugView, onSize, 10), SLOT(IPlugView, onFocus, 11),
-      SLOT(IPlugView, setFrame, 12), SLOT(IPlugView, canResize, 13), SLOT(IPlugView, checkSizeConstraint, 14),
+      SLOT(IParamValueQueue, getParameterId, 3),
+      SLOT(IParamValueQueue, getPointCount, 4),
+      SLOT(IParamValueQueue, getPoint, 5),
+      SLOT(IParamValueQueue, addPoint, 6),
+      SLOT(IEventList, getEventCount, 3),
+      SLOT(IEventList, getEvent, 4),
+      SLOT(IEventList, addEvent, 5),
+      SLOT(IBStream, read, 3),
+      SLOT(IBStream, write, 4),
+      SLOT(IBStream, seek, 5),
+      SLOT(IBStream, tell, 6),
+      SLOT(ISizeableStream, getStreamSize, 3),
+      SLOT(ISizeableStream, setStreamSize, 4),
+      SLOT(IPlugView, isPlatformTypeSupported, 3),
+      SLOT(IPlugView, attached, 4),
+      SLOT(IPlugView, removed, 5),
+      SLOT(IPlugView, onWheel, 6),
+      SLOT(IPlugView, onKeyDown, 7),
+      SLOT(IPlugView, onKeyUp, 8),
+      SLOT(IPlugView, getSize, 9),
+      SLOT(IPlugView, onSize, 10),
+      SLOT(IPlugView, onFocus, 11),
+      SLOT(IPlugView, setFrame, 12),
+      SLOT(IPlugView, canResize, 13),
+      SLOT(IPlugView, checkSizeConstraint, 14),
       SLOT(IPlugFrame, resizeView, 3),
   };
-  for (const SlotCase& c : cases) EXPECT_EQ(c.slot, c.expected) << c.method;
+  for (const SlotCase& c : cases)
+    EXPECT_EQ(c.slot, c.expected) << c.method;
 }
 
 }  // namespace

@@ -43,7 +43,8 @@ void expectWorkingFactory(const Module& module) {
 // A fresh folder per test; the clock keeps builds that test at the same time apart.
 struct TempFolder {
   fs::path path = fs::temp_directory_path() /
-                  ("vst3host-test-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) +
+                  ("vst3host-test-" +
+                   std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) +
                    "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
   TempFolder() { fs::create_directories(path); }
   ~TempFolder() {
@@ -64,7 +65,8 @@ TEST(Module, LoadsAPlainBinary) {
 TEST(Module, LoadsABundleFolderByItsName) {
   TempFolder temp;
   const fs::path bundle = temp.path / "Fake.vst3";
-  const fs::path binary = bundle / "Contents" / kArchFolder / (std::string("Fake") + kBinaryExtension);
+  const fs::path binary =
+      bundle / "Contents" / kArchFolder / (std::string("Fake") + kBinaryExtension);
   fs::create_directories(binary.parent_path());
   fs::copy_file(FAKE_MODULE_PATH, binary);
 

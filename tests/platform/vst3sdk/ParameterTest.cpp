@@ -41,7 +41,8 @@ TEST(RangeParameter, MapsLinearlyAndClamps) {
   const struct {
     double normalized, plain;
   } rows[] = {{0.0, 0.1}, {0.5, 500.05}, {1.0, 1000.0}, {-0.5, 0.1}, {2.0, 1000.0}, {kNaN, 0.1}};
-  for (const auto& r : rows) EXPECT_DOUBLE_EQ(p.toPlain(r.normalized), r.plain) << r.normalized;
+  for (const auto& r : rows)
+    EXPECT_DOUBLE_EQ(p.toPlain(r.normalized), r.plain) << r.normalized;
   EXPECT_DOUBLE_EQ(p.toNormalized(500.05), 0.5);
   EXPECT_EQ(p.toNormalized(-5.0), 0.0);
   EXPECT_EQ(p.toNormalized(5000.0), 1.0);
@@ -67,9 +68,18 @@ TEST(RangeParameter, TextsUseThePrecisionAndReadBackAsDecimals) {
     bool ok;
     double plain;
   } rows[] = {
-      {"250.075", true, 250.075}, {"  +12", true, 12.0},  {"12 ms", true, 12.0},  {"5000", true, 1000.0},
-      {"-3", true, 0.1},          {"1e2", true, 100.0},   {"", false, 0},         {"ms", false, 0},
-      {"nan", false, 0},          {"inf", false, 0},      {"1e400", false, 0},    {"--1", false, 0},
+      {"250.075", true, 250.075},
+      {"  +12", true, 12.0},
+      {"12 ms", true, 12.0},
+      {"5000", true, 1000.0},
+      {"-3", true, 0.1},
+      {"1e2", true, 100.0},
+      {"", false, 0},
+      {"ms", false, 0},
+      {"nan", false, 0},
+      {"inf", false, 0},
+      {"1e400", false, 0},
+      {"--1", false, 0},
   };
   for (const auto& r : rows) {
     ParamValue v = -1.0;
@@ -89,7 +99,8 @@ TEST(RangeParameter, TextsIgnoreTheCLocale) {
   const std::string saved = previous != nullptr ? previous : "C";
   const bool switched = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr ||
                         std::setlocale(LC_NUMERIC, "de_DE") != nullptr;
-  if (!switched) GTEST_SKIP() << "no locale with a decimal comma is installed";
+  if (!switched)
+    GTEST_SKIP() << "no locale with a decimal comma is installed";
   RangeParameter p(u"Delay", 0, u"ms", 0.0, 10.0, 0.0);
   p.setPrecision(2);
   const std::string shown = text(p, 0.25);
@@ -102,20 +113,23 @@ TEST(RangeParameter, TextsIgnoreTheCLocale) {
 }
 
 TEST(StringListParameter, StepsFollowTheStringsAndLookUpTexts) {
-  StringListParameter p(u"Bypass", 0x62706173, nullptr, ParameterInfo::kCanAutomate | ParameterInfo::kIsBypass);
+  StringListParameter p(u"Bypass", 0x62706173, nullptr,
+                        ParameterInfo::kCanAutomate | ParameterInfo::kIsBypass);
   EXPECT_EQ(p.getInfo().stepCount, 0);  // no strings yet: never negative
   EXPECT_EQ(text(p, 1.0), "");
   p.appendString("off");
   EXPECT_EQ(p.getInfo().stepCount, 0);
   p.appendString(u"on");
   EXPECT_EQ(p.getInfo().stepCount, 1);
-  EXPECT_EQ(p.getInfo().flags, ParameterInfo::kCanAutomate | ParameterInfo::kIsBypass | ParameterInfo::kIsList);
+  EXPECT_EQ(p.getInfo().flags,
+            ParameterInfo::kCanAutomate | ParameterInfo::kIsBypass | ParameterInfo::kIsList);
 
   const struct {
     double normalized;
     const char* shown;
     double plain;
-  } rows[] = {{0.0, "off", 0}, {0.49, "off", 0}, {0.5, "on", 1}, {1.0, "on", 1}, {7.0, "on", 1}, {kNaN, "off", 0}};
+  } rows[] = {{0.0, "off", 0}, {0.49, "off", 0}, {0.5, "on", 1},
+              {1.0, "on", 1},  {7.0, "on", 1},   {kNaN, "off", 0}};
   for (const auto& r : rows) {
     EXPECT_EQ(text(p, r.normalized), r.shown) << r.normalized;
     EXPECT_EQ(p.toPlain(r.normalized), r.plain) << r.normalized;
@@ -144,7 +158,8 @@ TEST(Parameter, DiscreteValuesMapOntoSteps) {
   const struct {
     double normalized, plain;
   } rows[] = {{0.0, 0}, {0.19, 0}, {0.2, 1}, {0.5, 2}, {0.99, 4}, {1.0, 4}};
-  for (const auto& r : rows) EXPECT_EQ(p.toPlain(r.normalized), r.plain) << r.normalized;
+  for (const auto& r : rows)
+    EXPECT_EQ(p.toPlain(r.normalized), r.plain) << r.normalized;
   EXPECT_EQ(p.toNormalized(2), 0.5);
   EXPECT_EQ(text(p, 0.5), "2");
   ParamValue v = 0;
@@ -208,7 +223,8 @@ TEST(ParameterContainer, FindsByIdAndIndexAndRefusesDuplicates) {
   c.removeAll();
   EXPECT_EQ(c.getParameterCount(), 0);
   EXPECT_EQ(c.getParameter(10), nullptr);
-  EXPECT_NE(c.addParameter(std::make_unique<Parameter>(u"A", 10)), nullptr);  // the ID is free again
+  EXPECT_NE(c.addParameter(std::make_unique<Parameter>(u"A", 10)),
+            nullptr);  // the ID is free again
 }
 
 }  // namespace

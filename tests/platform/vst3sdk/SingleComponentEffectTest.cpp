@@ -20,16 +20,18 @@ namespace {
 
 // A plug-in as a binding writes one: adds an interface, buses and parameters at initialize.
 class TestEffect : public SingleComponentEffect, public IProcessContextRequirements {
- public:
+public:
   explicit TestEffect(int* destroyed) : destroyed_(destroyed) {}
   ~TestEffect() override { ++*destroyed_; }
 
   const char8* className() const override { return "TestEffect"; }
   bool isTypeOf(const char8* name, bool askBaseClass = true) const override {
-    return namesEqual(name, "TestEffect") || (askBaseClass && SingleComponentEffect::isTypeOf(name, true));
+    return namesEqual(name, "TestEffect") ||
+           (askBaseClass && SingleComponentEffect::isTypeOf(name, true));
   }
   tresult PLUGIN_API queryInterface(const TUID queriedIid, void** obj) override {
-    if (obj != nullptr && answerQuery<IProcessContextRequirements>(queriedIid, this, obj)) return kResultOk;
+    if (obj != nullptr && answerQuery<IProcessContextRequirements>(queriedIid, this, obj))
+      return kResultOk;
     return SingleComponentEffect::queryInterface(queriedIid, obj);
   }
   VST_REFCOUNT_METHODS(SingleComponentEffect)
@@ -37,7 +39,8 @@ class TestEffect : public SingleComponentEffect, public IProcessContextRequireme
 
   tresult PLUGIN_API initialize(FUnknown* context) override {
     const tresult result = SingleComponentEffect::initialize(context);
-    if (result != kResultOk) return result;
+    if (result != kResultOk)
+      return result;
     addAudioInput(u"Main Input", SpeakerArr::kMono);
     addAudioOutput(u"Output", SpeakerArr::kStereo);
     addEventInput(u"MIDI Input", 1);
@@ -57,7 +60,7 @@ class TestEffect : public SingleComponentEffect, public IProcessContextRequireme
   }
   const ProcessSetup& setup() const { return processSetup; }
 
- private:
+private:
   int* destroyed_;
 };
 
@@ -69,7 +72,8 @@ struct EffectFixture : ::testing::Test {
   host::HostApplication* hostApp = new host::HostApplication(u"Test");
 
   void TearDown() override {
-    if (destroyed == 0) effect->release();
+    if (destroyed == 0)
+      effect->release();
     hostApp->release();
   }
 };
@@ -85,9 +89,12 @@ TEST_F(EffectFixture, AnswersEveryInterfaceWithOneIdentityAndCounts) {
   FUnknown* identity = query<FUnknown>(component);
   ASSERT_NE(identity, nullptr);
 
-  FUnknown* answers[] = {query<IPluginBase>(controller),     query<IComponent>(controller),
-                         query<IAudioProcessor>(component),  query<IEditController>(component),
-                         query<IEditController2>(component), query<IConnectionPoint>(component),
+  FUnknown* answers[] = {query<IPluginBase>(controller),
+                         query<IComponent>(controller),
+                         query<IAudioProcessor>(component),
+                         query<IEditController>(component),
+                         query<IEditController2>(component),
+                         query<IConnectionPoint>(component),
                          query<IProcessContextRequirements>(component)};
   for (FUnknown* answer : answers) {
     ASSERT_NE(answer, nullptr);
@@ -95,7 +102,8 @@ TEST_F(EffectFixture, AnswersEveryInterfaceWithOneIdentityAndCounts) {
     identity->release();
   }
   EXPECT_EQ(effect->getRefCount(), 2u + 7u);
-  for (FUnknown* answer : answers) answer->release();
+  for (FUnknown* answer : answers)
+    answer->release();
   identity->release();
   EXPECT_EQ(effect->getRefCount(), 1u);
   EXPECT_EQ(destroyed, 0);
@@ -113,7 +121,8 @@ TEST_F(EffectFixture, CountsAtomicallyAcrossThreads) {
         static_cast<IEditController*>(effect)->release();
       }
     });
-  for (std::thread& t : threads) t.join();
+  for (std::thread& t : threads)
+    t.join();
   EXPECT_EQ(effect->getRefCount(), 1u);
   EXPECT_EQ(destroyed, 0);
 }
@@ -260,7 +269,8 @@ TEST_F(EffectFixture, EditsReachTheHandlerOnlyWhenOneIsSet) {
 
   auto handler = IPtr<host::ComponentHandler>::adopt(new host::ComponentHandler);
   ASSERT_EQ(controller->setComponentHandler(handler.get()), kResultOk);
-  EXPECT_EQ(controller->setComponentHandler(handler.get()), kResultTrue);  // already set: no second reference
+  EXPECT_EQ(controller->setComponentHandler(handler.get()),
+            kResultTrue);  // already set: no second reference
   EXPECT_EQ(handler->getRefCount(), 2u);
   EXPECT_EQ(effect->beginEdit(3), kResultOk);
   EXPECT_EQ(effect->performEdit(3, 0.5), kResultOk);
@@ -295,7 +305,8 @@ TEST_F(EffectFixture, ConnectionPointKeepsOnePeer) {
 
 TEST_F(EffectFixture, DefaultsOfASingleComponent) {
   TUID cid = {};
-  EXPECT_EQ(component->getControllerClassId(cid), kNotImplemented);  // no second object for the host to make
+  EXPECT_EQ(component->getControllerClassId(cid),
+            kNotImplemented);  // no second object for the host to make
   EXPECT_EQ(component->setProcessorState(nullptr), kNotImplemented);
   EXPECT_EQ(controller->setState(nullptr), kNotImplemented);
   EXPECT_EQ(controller->createView(ViewType::kEditor), nullptr);

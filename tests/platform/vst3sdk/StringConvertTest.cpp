@@ -12,11 +12,15 @@ TEST(StringConvert, AsciiToString128TruncatesAndAlwaysTerminates) {
   const struct {
     std::string input;
     size_t expectedLength;
-  } rows[] = {{"", 0}, {"Delay", 5}, {std::string(127, 'a'), 127}, {std::string(128, 'b'), 127},
+  } rows[] = {{"", 0},
+              {"Delay", 5},
+              {std::string(127, 'a'), 127},
+              {std::string(128, 'b'), 127},
               {std::string(1000, 'c'), 127}};
   for (const auto& r : rows) {
     String128 out;
-    for (char16& c : out) c = u'#';
+    for (char16& c : out)
+      c = u'#';
     copyAsciiToString128(out, r.input.c_str());
     EXPECT_EQ(utf16Length(out, 128), static_cast<int32>(r.expectedLength)) << r.input.size();
     EXPECT_EQ(narrowUtf16(out), r.input.substr(0, r.expectedLength));
