@@ -1,4 +1,4 @@
-#include "FuzzPlugin.h"
+#include "fuzz/FuzzPlugin.h"
 
 #include "effect/Velmora.h"
 

@@ -1,9 +1,9 @@
 #pragma once
-#include "vst3host/HostApplication.h"
-#include "vst3sdk/IAudioProcessor.h"
-#include "vst3sdk/IComponent.h"
-#include "vst3sdk/IEditController.h"
-#include "vst3sdk/IPtr.h"
+#include "platform/vst3sdk/IAudioProcessor.h"
+#include "platform/vst3sdk/IComponent.h"
+#include "platform/vst3sdk/IEditController.h"
+#include "platform/vst3sdk/IPtr.h"
+#include "tools/vst3host/HostApplication.h"
 
 // A fresh Velmora, linked into the fuzzer and driven only through its VST 3 interfaces as a
 // host drives it: initialised with a host context, buses activated; Setup runs

@@ -9,11 +9,11 @@
 // A finite value outside [0, 1] breaks the host contract in a way the plug-in does not mend: its
 // parameters have no lower clamp, so such a value may leave a gain far below its range, even at
 // minus infinity, where finite output is not promised.
-#include "FuzzInput.h"
-#include "FuzzPlugin.h"
+#include "fuzz/FuzzInput.h"
+#include "fuzz/FuzzPlugin.h"
 
-#include "vst3host/ParameterChanges.h"
-#include "vst3sdk/ProcessData.h"
+#include "platform/vst3sdk/ProcessData.h"
+#include "tools/vst3host/ParameterChanges.h"
 
 #include <cmath>
 #include <cstdint>

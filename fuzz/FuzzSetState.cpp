@@ -3,10 +3,10 @@
 // getState answers 36 bytes whose four parameter values are finite and in range and whose bypass
 // flag is 0 or 1; every exported parameter stays finite and in range; finite input gives finite
 // output.
-#include "FuzzPlugin.h"
+#include "fuzz/FuzzPlugin.h"
 
 #include "effect/VelmoraConstants.h"
-#include "vst3host/MemoryStream.h"
+#include "tools/vst3host/MemoryStream.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "vst3sdk/ResultCodes.h"
+#include "platform/vst3sdk/ResultCodes.h"
 
 #include <new>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "framework/FourCharCode.h"
-#include "vst3sdk/VstTypes.h"
+#include "platform/vst3sdk/VstTypes.h"
 
 // Host-facing IDs of the two parameters that are not in the framework's table. Framework
 // parameters are exported with their table index as ID, so these never collide with one.

@@ -2,11 +2,11 @@
 #include "vst3/IEffectVST3.h"
 
 #include "framework/IEffectLock.h"
+#include "platform/vst3sdk/IHostApplication.h"
+#include "platform/vst3sdk/StringConvert.h"
 #include "vst3/ArrangementForChannelCount.h"
 #include "vst3/GuardedCall.h"
 #include "vst3/IEffectVST3View.h"
-#include "vst3sdk/IHostApplication.h"
-#include "vst3sdk/StringConvert.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "framework/IEffectBase.h"
-#include "vst3sdk/IUnitInfo.h"
-#include "vst3sdk/SingleComponentEffect.h"
+#include "platform/vst3sdk/IUnitInfo.h"
+#include "platform/vst3sdk/SingleComponentEffect.h"
 
 #include <vector>
 

@@ -2,13 +2,13 @@
 // list, editor views, and the edits the editor reports to the host.
 #include "vst3/IEffectVST3.h"
 
+#include "platform/vst3sdk/IComponentHandler3.h"
+#include "platform/vst3sdk/NumberText.h"
+#include "platform/vst3sdk/RangeParameter.h"
+#include "platform/vst3sdk/StringConvert.h"
+#include "platform/vst3sdk/StringListParameter.h"
 #include "vst3/HostParameterIds.h"
 #include "vst3/IEffectVST3View.h"
-#include "vst3sdk/IComponentHandler3.h"
-#include "vst3sdk/NumberText.h"
-#include "vst3sdk/RangeParameter.h"
-#include "vst3sdk/StringConvert.h"
-#include "vst3sdk/StringListParameter.h"
 
 #include <algorithm>
 #include <cmath>

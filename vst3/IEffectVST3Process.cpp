@@ -2,9 +2,9 @@
 #include "vst3/IEffectVST3.h"
 
 #include "framework/IEffectLock.h"
+#include "platform/vst3sdk/IParameterChanges.h"
 #include "vst3/GuardedCall.h"
 #include "vst3/HostParameterIds.h"
-#include "vst3sdk/IParameterChanges.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "vst3sdk/CPluginView.h"
+#include "platform/vst3sdk/CPluginView.h"
 
 class IEffectVST3;
 

@@ -1,7 +1,7 @@
 #include "vst3/IPluginModule.h"
 
+#include "platform/vst3sdk/CPluginFactory.h"
 #include "vst3/IEffectVST3.h"
-#include "vst3sdk/CPluginFactory.h"
 
 #include <atomic>
 #include <cstdio>

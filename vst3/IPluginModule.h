@@ -1,8 +1,8 @@
 #pragma once
 
+#include "platform/vst3sdk/FUID.h"
+#include "platform/vst3sdk/IPluginFactory.h"
 #include "vst3/IPluginClass.h"
-#include "vst3sdk/FUID.h"
-#include "vst3sdk/IPluginFactory.h"
 
 // Module-wide state and the work behind the module's entry points: the instance handle the
 // operating system gives the module, the handle through which the editor loads resources

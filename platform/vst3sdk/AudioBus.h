@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Bus.h"
-#include "SpeakerArrangement.h"
+#include "platform/vst3sdk/Bus.h"
+#include "platform/vst3sdk/SpeakerArrangement.h"
 
 namespace vst {
 

@@ -1,6 +1,6 @@
-#include "Bus.h"
+#include "platform/vst3sdk/Bus.h"
 
-#include "StringConvert.h"
+#include "platform/vst3sdk/StringConvert.h"
 
 namespace vst {
 

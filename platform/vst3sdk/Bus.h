@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "BusTypes.h"
+#include "platform/vst3sdk/BusTypes.h"
 
 namespace vst {
 

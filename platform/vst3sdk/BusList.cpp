@@ -1,4 +1,4 @@
-#include "BusList.h"
+#include "platform/vst3sdk/BusList.h"
 
 namespace vst {
 

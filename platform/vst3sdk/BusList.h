@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "Bus.h"
+#include "platform/vst3sdk/Bus.h"
 
 namespace vst {
 

@@ -3,7 +3,7 @@
 
 #include <cstddef>
 
-#include "VstTypes.h"
+#include "platform/vst3sdk/VstTypes.h"
 
 namespace vst {
 

@@ -1,10 +1,10 @@
-#include "CPluginFactory.h"
+#include "platform/vst3sdk/CPluginFactory.h"
 
 #include <cstring>
 #include <new>
 #include <type_traits>
 
-#include "StringConvert.h"
+#include "platform/vst3sdk/StringConvert.h"
 
 namespace vst {
 

@@ -5,9 +5,9 @@
 
 #include <vector>
 
-#include "FObject.h"
-#include "IPluginFactory3.h"
-#include "IPtr.h"
+#include "platform/vst3sdk/FObject.h"
+#include "platform/vst3sdk/IPluginFactory3.h"
+#include "platform/vst3sdk/IPtr.h"
 
 namespace vst {
 

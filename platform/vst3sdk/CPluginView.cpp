@@ -1,4 +1,4 @@
-#include "CPluginView.h"
+#include "platform/vst3sdk/CPluginView.h"
 
 namespace vst {
 

@@ -2,8 +2,8 @@
 // the host's frame (not counted: the host keeps it alive while the view is attached).
 #pragma once
 
-#include "FObject.h"
-#include "IPlugView.h"
+#include "platform/vst3sdk/FObject.h"
+#include "platform/vst3sdk/IPlugView.h"
 
 namespace vst {
 

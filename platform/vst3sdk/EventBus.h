@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Bus.h"
+#include "platform/vst3sdk/Bus.h"
 
 namespace vst {
 

@@ -1,4 +1,4 @@
-#include "FObject.h"
+#include "platform/vst3sdk/FObject.h"
 
 #include <cstring>
 

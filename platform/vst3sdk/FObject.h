@@ -4,7 +4,7 @@
 
 #include <atomic>
 
-#include "FUnknown.h"
+#include "platform/vst3sdk/FUnknown.h"
 
 namespace vst {
 

@@ -1,4 +1,4 @@
-#include "FUID.h"
+#include "platform/vst3sdk/FUID.h"
 
 namespace vst {
 

@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "VstTypes.h"
+#include "platform/vst3sdk/VstTypes.h"
 
 namespace vst {
 

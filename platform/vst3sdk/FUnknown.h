@@ -2,8 +2,8 @@
 // Interfaces here carry no data and no destructor; a destructor would shift every slot.
 #pragma once
 
-#include "FUID.h"
-#include "ResultCodes.h"
+#include "platform/vst3sdk/FUID.h"
+#include "platform/vst3sdk/ResultCodes.h"
 
 namespace vst {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "FUnknown.h"
-#include "ProcessData.h"
-#include "SpeakerArrangement.h"
+#include "platform/vst3sdk/FUnknown.h"
+#include "platform/vst3sdk/ProcessData.h"
+#include "platform/vst3sdk/SpeakerArrangement.h"
 
 namespace vst {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FUnknown.h"
+#include "platform/vst3sdk/FUnknown.h"
 
 namespace vst {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "BusTypes.h"
-#include "IBStream.h"
-#include "IPluginBase.h"
+#include "platform/vst3sdk/BusTypes.h"
+#include "platform/vst3sdk/IBStream.h"
+#include "platform/vst3sdk/IPluginBase.h"
 
 namespace vst {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "IContextMenu.h"
-#include "IPlugView.h"
+#include "platform/vst3sdk/IContextMenu.h"
+#include "platform/vst3sdk/IPlugView.h"
 
 namespace vst {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "IMessage.h"
+#include "platform/vst3sdk/IMessage.h"
 
 namespace vst {
 

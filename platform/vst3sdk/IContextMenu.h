@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "IContextMenuTarget.h"
+#include "platform/vst3sdk/IContextMenuTarget.h"
 
 namespace vst {
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "IBStream.h"
-#include "IComponentHandler.h"
-#include "IPlugView.h"
-#include "IPluginBase.h"
-#include "ParameterInfo.h"
+#include "platform/vst3sdk/IBStream.h"
+#include "platform/vst3sdk/IComponentHandler.h"
+#include "platform/vst3sdk/IPlugView.h"
+#include "platform/vst3sdk/IPluginBase.h"
+#include "platform/vst3sdk/ParameterInfo.h"
 
 namespace vst {
 

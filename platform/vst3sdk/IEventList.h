@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Event.h"
-#include "FUnknown.h"
+#include "platform/vst3sdk/Event.h"
+#include "platform/vst3sdk/FUnknown.h"
 
 namespace vst {
 

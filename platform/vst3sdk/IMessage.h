@@ -1,6 +1,6 @@
 #pragma once
 
-#include "IAttributeList.h"
+#include "platform/vst3sdk/IAttributeList.h"
 
 namespace vst {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "IParamValueQueue.h"
+#include "platform/vst3sdk/IParamValueQueue.h"
 
 namespace vst {
 

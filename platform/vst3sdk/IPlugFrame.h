@@ -1,7 +1,7 @@
 #pragma once
 
-#include "FUnknown.h"
-#include "ViewRect.h"
+#include "platform/vst3sdk/FUnknown.h"
+#include "platform/vst3sdk/ViewRect.h"
 
 namespace vst {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "IPlugFrame.h"
+#include "platform/vst3sdk/IPlugFrame.h"
 
 namespace vst {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "FUnknown.h"
-#include "PluginFactoryInfo.h"
+#include "platform/vst3sdk/FUnknown.h"
+#include "platform/vst3sdk/PluginFactoryInfo.h"
 
 namespace vst {
 

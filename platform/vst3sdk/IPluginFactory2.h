@@ -1,6 +1,6 @@
 #pragma once
 
-#include "IPluginFactory.h"
+#include "platform/vst3sdk/IPluginFactory.h"
 
 namespace vst {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "IPluginFactory2.h"
+#include "platform/vst3sdk/IPluginFactory2.h"
 
 namespace vst {
 

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <utility>
 
-#include "FUnknown.h"
+#include "platform/vst3sdk/FUnknown.h"
 
 namespace vst {
 

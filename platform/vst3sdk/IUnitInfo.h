@@ -1,8 +1,8 @@
 #pragma once
 
-#include "BusTypes.h"
-#include "IBStream.h"
-#include "UnitInfo.h"
+#include "platform/vst3sdk/BusTypes.h"
+#include "platform/vst3sdk/IBStream.h"
+#include "platform/vst3sdk/UnitInfo.h"
 
 namespace vst {
 

@@ -2,7 +2,7 @@
 // GetPluginFactory hands its caller one reference to the factory.
 #pragma once
 
-#include "IPluginFactory.h"
+#include "platform/vst3sdk/IPluginFactory.h"
 
 #ifdef _WIN32
 #define VST_MODULE_EXPORT extern "C" __declspec(dllexport)

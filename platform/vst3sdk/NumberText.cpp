@@ -1,9 +1,9 @@
-#include "NumberText.h"
+#include "platform/vst3sdk/NumberText.h"
 
 #include <charconv>
 #include <cmath>
 
-#include "StringConvert.h"
+#include "platform/vst3sdk/StringConvert.h"
 
 namespace vst {
 

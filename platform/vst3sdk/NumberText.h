@@ -2,7 +2,7 @@
 // C locale to one with a decimal comma, and parameter texts must not change with it.
 #pragma once
 
-#include "VstTypes.h"
+#include "platform/vst3sdk/VstTypes.h"
 
 namespace vst {
 

@@ -1,10 +1,10 @@
-#include "Parameter.h"
+#include "platform/vst3sdk/Parameter.h"
 
 #include <cmath>
 #include <cstring>
 
-#include "NumberText.h"
-#include "StringConvert.h"
+#include "platform/vst3sdk/NumberText.h"
+#include "platform/vst3sdk/StringConvert.h"
 
 namespace vst {
 

@@ -3,8 +3,8 @@
 // onto the integers 0..n (plain = min(n, floor(v * (n + 1))), normalised = plain / n).
 #pragma once
 
-#include "ParameterInfo.h"
-#include "UnitInfo.h"
+#include "platform/vst3sdk/ParameterInfo.h"
+#include "platform/vst3sdk/UnitInfo.h"
 
 namespace vst {
 

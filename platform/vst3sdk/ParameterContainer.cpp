@@ -1,4 +1,4 @@
-#include "ParameterContainer.h"
+#include "platform/vst3sdk/ParameterContainer.h"
 
 namespace vst {
 

@@ -5,7 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "Parameter.h"
+#include "platform/vst3sdk/Parameter.h"
 
 namespace vst {
 

@@ -3,7 +3,7 @@
 
 #include <cstddef>
 
-#include "ProcessContext.h"
+#include "platform/vst3sdk/ProcessContext.h"
 
 namespace vst {
 

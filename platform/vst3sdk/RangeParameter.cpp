@@ -1,8 +1,8 @@
-#include "RangeParameter.h"
+#include "platform/vst3sdk/RangeParameter.h"
 
 #include <cmath>
 
-#include "NumberText.h"
+#include "platform/vst3sdk/NumberText.h"
 
 namespace vst {
 

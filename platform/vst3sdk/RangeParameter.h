@@ -2,7 +2,7 @@
 // With steps, the plain value runs over minimum + 0..stepCount.
 #pragma once
 
-#include "Parameter.h"
+#include "platform/vst3sdk/Parameter.h"
 
 namespace vst {
 

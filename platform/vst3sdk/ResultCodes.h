@@ -1,7 +1,7 @@
 // tresult values. They follow the OS, not the compiler: a mingw build is a Windows build.
 #pragma once
 
-#include "VstTypes.h"
+#include "platform/vst3sdk/VstTypes.h"
 
 namespace vst {
 

@@ -6,17 +6,17 @@
 
 #include <memory>
 
-#include "AudioBus.h"
-#include "BusList.h"
-#include "EventBus.h"
-#include "FObject.h"
-#include "IAudioProcessor.h"
-#include "IComponent.h"
-#include "IConnectionPoint.h"
-#include "IEditController.h"
-#include "IEditController2.h"
-#include "IPtr.h"
-#include "ParameterContainer.h"
+#include "platform/vst3sdk/AudioBus.h"
+#include "platform/vst3sdk/BusList.h"
+#include "platform/vst3sdk/EventBus.h"
+#include "platform/vst3sdk/FObject.h"
+#include "platform/vst3sdk/IAudioProcessor.h"
+#include "platform/vst3sdk/IComponent.h"
+#include "platform/vst3sdk/IConnectionPoint.h"
+#include "platform/vst3sdk/IEditController.h"
+#include "platform/vst3sdk/IEditController2.h"
+#include "platform/vst3sdk/IPtr.h"
+#include "platform/vst3sdk/ParameterContainer.h"
 
 namespace vst {
 

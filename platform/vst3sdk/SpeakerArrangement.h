@@ -2,7 +2,7 @@
 // count is the number of bits set. Mono is the M bit, not the centre bit.
 #pragma once
 
-#include "VstTypes.h"
+#include "platform/vst3sdk/VstTypes.h"
 
 namespace vst {
 

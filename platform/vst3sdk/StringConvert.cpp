@@ -1,4 +1,4 @@
-#include "StringConvert.h"
+#include "platform/vst3sdk/StringConvert.h"
 
 namespace vst {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "VstTypes.h"
+#include "platform/vst3sdk/VstTypes.h"
 
 namespace vst {
 

@@ -1,8 +1,8 @@
-#include "StringListParameter.h"
+#include "platform/vst3sdk/StringListParameter.h"
 
 #include <cmath>
 
-#include "StringConvert.h"
+#include "platform/vst3sdk/StringConvert.h"
 
 namespace vst {
 

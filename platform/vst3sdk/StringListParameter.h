@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "Parameter.h"
+#include "platform/vst3sdk/Parameter.h"
 
 namespace vst {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "VstTypes.h"
+#include "platform/vst3sdk/VstTypes.h"
 
 namespace vst {
 

@@ -1,11 +1,11 @@
 // Counts every allocation of the program, to show that steady processing allocates nothing.
-#include "DelayChain.h"
+#include "tests/dsp/DelayChain.h"
 
 #include "dsp/UniversalFixedDelayLineFilter.h"
 
 #include <gtest/gtest.h>
 
-#include "../support/AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace {
 // Allocations made by one block of `frames` through the chain.

@@ -1,4 +1,4 @@
-#include "ProbeFilter.h"
+#include "tests/dsp/ProbeFilter.h"
 
 #include <gtest/gtest.h>
 

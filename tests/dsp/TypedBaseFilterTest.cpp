@@ -1,5 +1,5 @@
-#include "ProbeFilter.h"
-#include "TypedSource.h"
+#include "tests/dsp/ProbeFilter.h"
+#include "tests/dsp/TypedSource.h"
 
 #include "dsp/InPointerFilter.h"
 #include "dsp/OutPointerFilter.h"

@@ -1,4 +1,4 @@
-#include "DelayChain.h"
+#include "tests/dsp/DelayChain.h"
 
 #include "dsp/UniversalFixedDelayLineFilter.h"
 #include "tests/dsp/reference/ReferenceDelayLine.h"

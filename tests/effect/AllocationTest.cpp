@@ -1,11 +1,11 @@
 // ProcessBlock allocates nothing once the first blocks of the longest size have run.
-#include "VelmoraTestSupport.h"
+#include "tests/effect/VelmoraTestSupport.h"
 
 #include "effect/VelmoraConstants.h"
 
 #include <gtest/gtest.h>
 
-#include "../support/AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace {
 

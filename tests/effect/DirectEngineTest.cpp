@@ -1,6 +1,6 @@
 // The render program's default engine: the effect through its plug-in base.
-#include "DirectEngine.h"
-#include "VelmoraTestSupport.h"
+#include "tests/effect/VelmoraTestSupport.h"
+#include "tools/render/DirectEngine.h"
 
 #include "effect/VelmoraConstants.h"
 

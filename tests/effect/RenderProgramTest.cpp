@@ -1,8 +1,8 @@
 // The render program over its default engine renders the effect's four presets.
-#include "../tools/ScratchDir.h"
-#include "DefaultEngine.h"
-#include "RenderProgram.h"
-#include "WavFile.h"
+#include "tests/tools/ScratchDir.h"
+#include "tools/render/DefaultEngine.h"
+#include "tools/render/RenderProgram.h"
+#include "tools/render/WavFile.h"
 
 #include <gtest/gtest.h>
 

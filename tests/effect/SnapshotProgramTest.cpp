@@ -1,8 +1,8 @@
 // The render program's --snapshot: the editor, as the chosen preset and parameters show it,
 // written as a PNG that decodes to exactly the painted screen.
-#include "../tools/ScratchDir.h"
-#include "DefaultEngine.h"
-#include "RenderProgram.h"
+#include "tests/tools/ScratchDir.h"
+#include "tools/render/DefaultEngine.h"
+#include "tools/render/RenderProgram.h"
 
 #include "effect/Velmora.h"
 #include "graphics/IGraphicsHeadless.h"

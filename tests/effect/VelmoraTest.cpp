@@ -1,6 +1,6 @@
 // The effect on the plug-in base alone: identity, parameters and presets, the mapping onto the
 // delay filter with its defensive limits, rates, processing and state.
-#include "VelmoraTestSupport.h"
+#include "tests/effect/VelmoraTestSupport.h"
 
 #include "dsp/InPointerFilter.h"
 #include "dsp/OutPointerFilter.h"

@@ -1,11 +1,11 @@
 // The per-block operations of the base allocate nothing once the buffers are sized.
-#include "TestEffect.h"
+#include "tests/framework/TestEffect.h"
 
 #include "framework/IEffectLock.h"
 
 #include <gtest/gtest.h>
 
-#include "../support/AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The editor thread and the audio thread meet only through the plug-in's lock. The
 // hooks of TestEffect take no lock of their own and keep plain (non-atomic) state, so
 // under the thread sanitizer any path of the base that skips the lock is a reported race.
-#include "TestEffect.h"
+#include "tests/framework/TestEffect.h"
 
 #include "framework/IEffectLock.h"
 

@@ -1,4 +1,4 @@
-#include "TestEffect.h"
+#include "tests/framework/TestEffect.h"
 
 #include "framework/IStateChunk.h"
 

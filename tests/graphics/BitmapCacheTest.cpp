@@ -1,6 +1,6 @@
 // Pictures through the process-wide cache: decoded once per process, shared by every host, and
 // a missing or broken picture giving a strip that draws nothing.
-#include "GraphicsTestSupport.h"
+#include "tests/graphics/GraphicsTestSupport.h"
 
 #include "graphics/IBitmapCache.h"
 

@@ -1,6 +1,6 @@
 // Host changes arrive on the audio thread while the editor's thread paints: no data race (run
 // under the thread sanitizer), no torn value drawn, and no change lost.
-#include "GraphicsTestSupport.h"
+#include "tests/graphics/GraphicsTestSupport.h"
 
 #include "framework/IEffectLock.h"
 #include "graphics/IKnobMultiControl.h"

@@ -1,6 +1,6 @@
 // The controls on their own: knob arithmetic, values from the plug-in and from the user, the
 // double-click reset, clamping, greying, and the prompt a right-click asks for.
-#include "GraphicsTestSupport.h"
+#include "tests/graphics/GraphicsTestSupport.h"
 
 #include "graphics/IKnobMultiControl.h"
 

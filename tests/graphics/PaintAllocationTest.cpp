@@ -1,6 +1,6 @@
 // Painting allocates nothing once every glyph it shows has been drawn once: host changes,
 // dirty collection, drawing of pictures and text, presenting.
-#include "GraphicsTestSupport.h"
+#include "tests/graphics/GraphicsTestSupport.h"
 
 #include "graphics/IBitmapControl.h"
 #include "graphics/IKnobMultiControl.h"
@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../support/AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace {
 

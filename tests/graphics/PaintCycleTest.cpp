@@ -1,6 +1,6 @@
 // The repaint cycle and drawing through the kit: what a paint draws, what it cleans, where
 // frames come from, clipping, blending and greying.
-#include "GraphicsTestSupport.h"
+#include "tests/graphics/GraphicsTestSupport.h"
 
 #include "graphics/IBitmapControl.h"
 #include "platform/kit/KIT_Blit.h"

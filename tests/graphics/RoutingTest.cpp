@@ -1,7 +1,7 @@
 // Mouse routing and parameter binding: which control takes an event, capture from press to
 // release, the begin and end notifications, the host's parameter menu, and host changes
 // reaching the bound controls.
-#include "GraphicsTestSupport.h"
+#include "tests/graphics/GraphicsTestSupport.h"
 
 #include "graphics/IKnobMultiControl.h"
 

@@ -1,6 +1,6 @@
 // Text through the process-wide font cache: one font per style key, drawn with the style's
 // colour and alignment; a font that cannot be made draws nothing and says so.
-#include "GraphicsTestSupport.h"
+#include "tests/graphics/GraphicsTestSupport.h"
 
 #include "graphics/IFontCache.h"
 

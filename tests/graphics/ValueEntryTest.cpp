@@ -1,6 +1,6 @@
 // Typed value entry and value menus: the character filter, reading a committed text, the
 // entry states as the window's timer carries them out, and menus of named values.
-#include "GraphicsTestSupport.h"
+#include "tests/graphics/GraphicsTestSupport.h"
 
 #include "graphics/ValueEntry.h"
 

@@ -1,10 +1,10 @@
 // Velmora in a real host: Debian's Ardour 7 scans the built Linux bundle with its own scanner and
 // renders through it headless (luasession, the "None (Dummy)" backend, 32-bit float, in place).
-#include "ArdourWorkspace.h"
-#include "HostProcess.h"
+#include "tests/host/ArdourWorkspace.h"
+#include "tests/host/HostProcess.h"
 
-#include "WavFile.h"
 #include "effect/VelmoraConstants.h"
+#include "tools/render/WavFile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "ArdourWorkspace.h"
+#include "tests/host/ArdourWorkspace.h"
 
-#include "HostProcess.h"
+#include "tests/host/HostProcess.h"
 
 #include <stdlib.h>
 

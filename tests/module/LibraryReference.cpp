@@ -1,6 +1,6 @@
-#include "LibraryReference.h"
+#include "tests/module/LibraryReference.h"
 
-#include "vst3sdk/ModuleEntryPoints.h"
+#include "platform/vst3sdk/ModuleEntryPoints.h"
 
 #ifdef _WIN32
 #ifndef NOMINMAX

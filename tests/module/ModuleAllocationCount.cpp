@@ -1,8 +1,8 @@
 // Built only into the test variant of the module, together with the shared allocation
 // counter: a module is an image of its own, so a counter in the test program would not see
 // its allocations. Exports how many allocations the module has made.
-#include "../support/AllocationCounter.h"
-#include "vst3sdk/ModuleEntryPoints.h"
+#include "platform/vst3sdk/ModuleEntryPoints.h"
+#include "tests/support/AllocationCounter.h"
 
 VST_MODULE_EXPORT long long VelmoraAllocationCount() {
   return AllocationCount();

@@ -1,7 +1,7 @@
 // No allocation in the process call after the first blocks, counted inside the module (the
 // test variant built with the shared allocation counter) and reached only through the interfaces.
-#include "LibraryReference.h"
-#include "ModuleHost.h"
+#include "tests/module/LibraryReference.h"
+#include "tests/module/ModuleHost.h"
 
 #include <cmath>
 

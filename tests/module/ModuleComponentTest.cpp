@@ -1,6 +1,6 @@
 // The component and processor side through the interfaces: identity, initialisation, buses,
 // arrangements, set-up, and the way out.
-#include "ModuleHost.h"
+#include "tests/module/ModuleHost.h"
 
 namespace moduletest {
 namespace {

@@ -1,8 +1,8 @@
 // The controller side through the interfaces: the six parameters, conversions and texts,
 // units and the program list, and what reaches the component handler.
-#include "ModuleHost.h"
+#include "tests/module/ModuleHost.h"
 
-#include "vst3host/ComponentHandler.h"
+#include "tools/vst3host/ComponentHandler.h"
 
 #include <cmath>
 #include <limits>

@@ -1,6 +1,6 @@
 // The module's factory and class records, and instance creation, as a host finds them.
-#include "LibraryReference.h"
-#include "ModuleHost.h"
+#include "tests/module/LibraryReference.h"
+#include "tests/module/ModuleHost.h"
 
 #include <atomic>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "ModuleHost.h"
+#include "tests/module/ModuleHost.h"
 
 #include <algorithm>
 #include <chrono>

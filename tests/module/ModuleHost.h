@@ -3,12 +3,12 @@
 // What the module tests share: the module loaded with the host library, an instance made by
 // its factory and seen only through its interfaces, and a small host for blocks and state.
 
-#include "vst3host/HostApplication.h"
-#include "vst3host/MemoryStream.h"
-#include "vst3host/Module.h"
-#include "vst3host/ParameterChanges.h"
-#include "vst3sdk/IPtr.h"
-#include "vst3sdk/VstInterfaces.h"
+#include "platform/vst3sdk/IPtr.h"
+#include "platform/vst3sdk/VstInterfaces.h"
+#include "tools/vst3host/HostApplication.h"
+#include "tools/vst3host/MemoryStream.h"
+#include "tools/vst3host/Module.h"
+#include "tools/vst3host/ParameterChanges.h"
 
 #include <gtest/gtest.h>
 

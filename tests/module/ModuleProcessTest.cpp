@@ -1,6 +1,6 @@
 // Audio through the processor at both precisions, parameter queues, and the blocks a host
 // should not send but may.
-#include "ModuleHost.h"
+#include "tests/module/ModuleHost.h"
 
 #include <cmath>
 #include <limits>

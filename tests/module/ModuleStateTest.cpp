@@ -1,5 +1,5 @@
 // The 36-byte state through both interface pairs, and every short, long or hostile stream.
-#include "ModuleHost.h"
+#include "tests/module/ModuleHost.h"
 
 #include <cmath>
 #include <cstring>

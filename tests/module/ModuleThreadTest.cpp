@@ -1,6 +1,6 @@
 // A user-interface thread and an audio thread on one instance at once, as a host drives it.
 // Run under the thread sanitizer, this shows any unguarded sharing between the two.
-#include "ModuleHost.h"
+#include "tests/module/ModuleHost.h"
 
 #include <atomic>
 #include <cmath>

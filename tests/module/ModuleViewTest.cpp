@@ -1,7 +1,7 @@
 // Editor views through the interfaces. They hold with or without an editor in the module:
 // where one exists the view reports its 300 x 100 pixels, where none does the editor calls
 // answer kResultFalse.
-#include "ModuleHost.h"
+#include "tests/module/ModuleHost.h"
 
 namespace moduletest {
 namespace {

@@ -1,5 +1,5 @@
-#include "ArgumentParser.h"
-#include "RenderError.h"
+#include "tools/render/ArgumentParser.h"
+#include "tools/render/RenderError.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The velmora-render program itself, run as a process over the test engine.
-#include "ScratchDir.h"
-#include "WavFile.h"
+#include "tests/tools/ScratchDir.h"
+#include "tools/render/WavFile.h"
 
 #include <gtest/gtest.h>
 #include <sndfile.h>

@@ -1,6 +1,6 @@
-#include "RenderError.h"
-#include "Renderer.h"
-#include "TestEngine.h"
+#include "tests/tools/TestEngine.h"
+#include "tools/render/RenderError.h"
+#include "tools/render/Renderer.h"
 
 #include <gtest/gtest.h>
 

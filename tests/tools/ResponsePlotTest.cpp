@@ -1,7 +1,7 @@
-#include "RenderError.h"
-#include "ResponsePlot.h"
-#include "ScratchDir.h"
-#include "SignalGenerator.h"
+#include "tests/tools/ScratchDir.h"
+#include "tools/render/RenderError.h"
+#include "tools/render/ResponsePlot.h"
+#include "tools/render/SignalGenerator.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ScratchDir.h"
+#include "tests/tools/ScratchDir.h"
 
 #include <fcntl.h>
 #include <sys/wait.h>

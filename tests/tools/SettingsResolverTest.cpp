@@ -1,6 +1,6 @@
-#include "RenderError.h"
-#include "SettingsResolver.h"
-#include "TestEngine.h"
+#include "tests/tools/TestEngine.h"
+#include "tools/render/RenderError.h"
+#include "tools/render/SettingsResolver.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "MagnitudeResponse.h"
-#include "SignalGenerator.h"
+#include "tools/render/MagnitudeResponse.h"
+#include "tools/render/SignalGenerator.h"
 
 #include <gtest/gtest.h>
 

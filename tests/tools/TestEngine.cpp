@@ -1,4 +1,4 @@
-#include "TestEngine.h"
+#include "tests/tools/TestEngine.h"
 
 #include <cmath>
 #include <stdexcept>

@@ -1,5 +1,5 @@
-#include "DefaultEngine.h"
-#include "TestEngine.h"
+#include "tests/tools/TestEngine.h"
+#include "tools/render/DefaultEngine.h"
 
 namespace VelmoraRender {
 

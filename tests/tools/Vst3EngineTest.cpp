@@ -1,11 +1,11 @@
 // The render program's VST 3 engine over the built Velmora bundle, against the direct engine: the
 // module loaded and driven only through its binary interface must render what the effect renders.
-#include "DirectEngine.h"
-#include "ParameterRamp.h"
-#include "RenderError.h"
-#include "Renderer.h"
-#include "SignalGenerator.h"
-#include "Vst3Engine.h"
+#include "tools/render/DirectEngine.h"
+#include "tools/render/ParameterRamp.h"
+#include "tools/render/RenderError.h"
+#include "tools/render/Renderer.h"
+#include "tools/render/SignalGenerator.h"
+#include "tools/render/Vst3Engine.h"
 
 #include <gtest/gtest.h>
 

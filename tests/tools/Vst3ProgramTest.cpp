@@ -1,8 +1,8 @@
 // The velmora-render program as built, run as a process: by default it renders through the
 // Velmora bundle beside it, with --plugin through the module named, with --direct through the
 // effect itself, and all three agree.
-#include "ScratchDir.h"
-#include "WavFile.h"
+#include "tests/tools/ScratchDir.h"
+#include "tools/render/WavFile.h"
 
 #include <gtest/gtest.h>
 

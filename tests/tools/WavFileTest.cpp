@@ -1,6 +1,6 @@
-#include "RenderError.h"
-#include "ScratchDir.h"
-#include "WavFile.h"
+#include "tests/tools/ScratchDir.h"
+#include "tools/render/RenderError.h"
+#include "tools/render/WavFile.h"
 
 #include <gtest/gtest.h>
 #include <sndfile.h>

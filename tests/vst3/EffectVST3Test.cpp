@@ -1,14 +1,14 @@
 // The binding on a test plug-in: identity, initialisation, buses and arrangements, parameter
 // export and units, set-up, processing contained, and what reaches the component handler.
-#include "TestPlugin.h"
+#include "tests/vst3/TestPlugin.h"
 
 #include "framework/IEffectLock.h"
+#include "platform/vst3sdk/StringConvert.h"
+#include "tools/vst3host/ComponentHandler.h"
+#include "tools/vst3host/HostApplication.h"
+#include "tools/vst3host/ParameterChanges.h"
 #include "vst3/ArrangementForChannelCount.h"
 #include "vst3/HostParameterIds.h"
-#include "vst3host/ComponentHandler.h"
-#include "vst3host/HostApplication.h"
-#include "vst3host/ParameterChanges.h"
-#include "vst3sdk/StringConvert.h"
 
 #include <gtest/gtest.h>
 

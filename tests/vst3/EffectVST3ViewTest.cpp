@@ -1,5 +1,5 @@
 // The editor view on a test plug-in, with and without an editor attached.
-#include "TestPlugin.h"
+#include "tests/vst3/TestPlugin.h"
 
 #include "vst3/IEffectVST3View.h"
 

@@ -3,10 +3,10 @@
 // Input: byte 0 = stream length (mod 80), that many stream bytes, then records of one ID
 // selector byte and 8 value bytes.
 #include "effect/Velmora.h"
+#include "tools/vst3host/HostApplication.h"
+#include "tools/vst3host/MemoryStream.h"
+#include "tools/vst3host/ParameterChanges.h"
 #include "vst3/HostParameterIds.h"
-#include "vst3host/HostApplication.h"
-#include "vst3host/MemoryStream.h"
-#include "vst3host/ParameterChanges.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Module-wide state behind the entry points: handles and the one live factory.
 #include "vst3/IPluginModule.h"
 
-#include "vst3sdk/IPluginFactory2.h"
+#include "platform/vst3sdk/IPluginFactory2.h"
 
 #include <gtest/gtest.h>
 

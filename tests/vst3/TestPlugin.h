@@ -2,8 +2,8 @@
 
 #include "framework/FourCharCode.h"
 #include "framework/IEditorGraphics.h"
+#include "platform/vst3sdk/IPtr.h"
 #include "vst3/IEffectVST3.h"
-#include "vst3sdk/IPtr.h"
 
 #include <stdexcept>
 #include <string>

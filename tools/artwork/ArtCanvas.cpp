@@ -1,4 +1,4 @@
-#include "ArtCanvas.h"
+#include "tools/artwork/ArtCanvas.h"
 
 #include <cmath>
 

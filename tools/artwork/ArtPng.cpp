@@ -1,4 +1,4 @@
-#include "ArtPng.h"
+#include "tools/artwork/ArtPng.h"
 
 #include <png.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ArtCanvas.h"
+#include "tools/artwork/ArtCanvas.h"
 
 #include <string>
 

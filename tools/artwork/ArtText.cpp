@@ -1,4 +1,4 @@
-#include "ArtText.h"
+#include "tools/artwork/ArtText.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H

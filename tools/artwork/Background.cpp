@@ -1,7 +1,7 @@
-#include "Background.h"
+#include "tools/artwork/Background.h"
 
-#include "ArtShapes.h"
-#include "ArtText.h"
+#include "tools/artwork/ArtShapes.h"
+#include "tools/artwork/ArtText.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
-#include "KnobStrip.h"
+#include "tools/artwork/KnobStrip.h"
 
-#include "ArtShapes.h"
+#include "tools/artwork/ArtShapes.h"
 
 #include <cmath>
 

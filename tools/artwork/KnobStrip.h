@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ArtCanvas.h"
+#include "tools/artwork/ArtCanvas.h"
 
 // The knob strips: kFrames frames of kSide x kSide stacked top to bottom.
 // Unipolar: the lit ring grows clockwise from the lower-left minimum, empty at

@@ -1,9 +1,9 @@
 // Paints the editor's pictures: velmora-artwork <output folder> [<font folder>]
 // writes Background.png, KNB02uni43.png and KNB02bi43.png. Running it again
 // gives the same bytes.
-#include "ArtPng.h"
-#include "Background.h"
-#include "KnobStrip.h"
+#include "tools/artwork/ArtPng.h"
+#include "tools/artwork/Background.h"
+#include "tools/artwork/KnobStrip.h"
 
 #include <cstdio>
 #include <string>

@@ -1,5 +1,5 @@
 #pragma once
-#include "RenderOptions.h"
+#include "tools/render/RenderOptions.h"
 
 #include <string>
 #include <vector>

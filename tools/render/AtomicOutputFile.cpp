@@ -1,7 +1,7 @@
-#include "AtomicOutputFile.h"
+#include "tools/render/AtomicOutputFile.h"
 
-#include "QuotedText.h"
-#include "RenderError.h"
+#include "tools/render/QuotedText.h"
+#include "tools/render/RenderError.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "BuiltPlugin.h"
+#include "tools/render/BuiltPlugin.h"
 
 #include <filesystem>
 #include <system_error>

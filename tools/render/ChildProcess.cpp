@@ -1,6 +1,6 @@
-#include "ChildProcess.h"
+#include "tools/render/ChildProcess.h"
 
-#include "RenderError.h"
+#include "tools/render/RenderError.h"
 
 #include <fcntl.h>
 #include <spawn.h>

@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
-#include "RenderEngine.h"
-#include "RenderOptions.h"
+#include "tools/render/RenderEngine.h"
+#include "tools/render/RenderOptions.h"
 
 namespace VelmoraRender {
 

@@ -1,11 +1,11 @@
-#include "DefaultJob.h"
+#include "tools/render/DefaultJob.h"
 
-#include "FileSafeName.h"
-#include "QuotedText.h"
-#include "RenderError.h"
-#include "ResponsePlot.h"
-#include "SignalGenerator.h"
-#include "WavFile.h"
+#include "tools/render/FileSafeName.h"
+#include "tools/render/QuotedText.h"
+#include "tools/render/RenderError.h"
+#include "tools/render/ResponsePlot.h"
+#include "tools/render/SignalGenerator.h"
+#include "tools/render/WavFile.h"
 
 #include <filesystem>
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "Renderer.h"
+#include "tools/render/Renderer.h"
 
 #include <string>
 #include <vector>

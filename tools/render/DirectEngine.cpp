@@ -1,4 +1,4 @@
-#include "DirectEngine.h"
+#include "tools/render/DirectEngine.h"
 
 #include "framework/IEffectLock.h"
 #include "graphics/IGraphicsHeadless.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "RenderEngine.h"
+#include "tools/render/RenderEngine.h"
 
 #include "effect/Velmora.h"
 

@@ -1,6 +1,6 @@
-#include "DefaultEngine.h"
-#include "DirectEngine.h"
-#include "RenderError.h"
+#include "tools/render/DefaultEngine.h"
+#include "tools/render/DirectEngine.h"
+#include "tools/render/RenderError.h"
 
 namespace VelmoraRender {
 

@@ -1,8 +1,8 @@
-#include "EditorSnapshot.h"
+#include "tools/render/EditorSnapshot.h"
 
-#include "PngFile.h"
-#include "QuotedText.h"
-#include "RenderError.h"
+#include "tools/render/PngFile.h"
+#include "tools/render/QuotedText.h"
+#include "tools/render/RenderError.h"
 
 namespace VelmoraRender {
 

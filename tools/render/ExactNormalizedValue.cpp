@@ -1,4 +1,4 @@
-#include "ExactNormalizedValue.h"
+#include "tools/render/ExactNormalizedValue.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
 #pragma once
-#include "vst3sdk/IEditController.h"
+#include "platform/vst3sdk/IEditController.h"
 
 namespace VelmoraRender {
 

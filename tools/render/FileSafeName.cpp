@@ -1,4 +1,4 @@
-#include "FileSafeName.h"
+#include "tools/render/FileSafeName.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,4 +1,4 @@
-#include "MagnitudeResponse.h"
+#include "tools/render/MagnitudeResponse.h"
 
 #include <algorithm>
 #include <cmath>

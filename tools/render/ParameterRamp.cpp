@@ -1,4 +1,4 @@
-#include "ParameterRamp.h"
+#include "tools/render/ParameterRamp.h"
 
 #include <algorithm>
 

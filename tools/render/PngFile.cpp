@@ -1,8 +1,8 @@
-#include "PngFile.h"
+#include "tools/render/PngFile.h"
 
-#include "AtomicOutputFile.h"
-#include "QuotedText.h"
-#include "RenderError.h"
+#include "tools/render/AtomicOutputFile.h"
+#include "tools/render/QuotedText.h"
+#include "tools/render/RenderError.h"
 
 #include <png.h>
 #include <unistd.h>

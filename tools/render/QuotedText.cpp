@@ -1,4 +1,4 @@
-#include "QuotedText.h"
+#include "tools/render/QuotedText.h"
 
 #include <cstdio>
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "EditorPicture.h"
+#include "tools/render/EditorPicture.h"
 
 #include <string>
 

@@ -1,14 +1,14 @@
-#include "RenderProgram.h"
+#include "tools/render/RenderProgram.h"
 
-#include "ArgumentParser.h"
-#include "DefaultJob.h"
-#include "EditorSnapshot.h"
-#include "NumberText.h"
-#include "QuotedText.h"
-#include "RenderError.h"
-#include "Renderer.h"
-#include "SettingsResolver.h"
-#include "WavFile.h"
+#include "tools/render/ArgumentParser.h"
+#include "tools/render/DefaultJob.h"
+#include "tools/render/EditorSnapshot.h"
+#include "tools/render/NumberText.h"
+#include "tools/render/QuotedText.h"
+#include "tools/render/RenderError.h"
+#include "tools/render/Renderer.h"
+#include "tools/render/SettingsResolver.h"
+#include "tools/render/WavFile.h"
 
 #include <exception>
 

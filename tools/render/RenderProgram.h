@@ -1,6 +1,6 @@
 #pragma once
-#include "RenderEngine.h"
-#include "RenderOptions.h"
+#include "tools/render/RenderEngine.h"
+#include "tools/render/RenderOptions.h"
 
 #include <functional>
 #include <memory>

@@ -1,8 +1,8 @@
-#include "Renderer.h"
+#include "tools/render/Renderer.h"
 
-#include "NumberText.h"
-#include "QuotedText.h"
-#include "RenderError.h"
+#include "tools/render/NumberText.h"
+#include "tools/render/QuotedText.h"
+#include "tools/render/RenderError.h"
 
 #include <algorithm>
 #include <exception>

@@ -1,6 +1,6 @@
 #pragma once
-#include "ParameterRamp.h"
-#include "RenderEngine.h"
+#include "tools/render/ParameterRamp.h"
+#include "tools/render/RenderEngine.h"
 
 #include <vector>
 

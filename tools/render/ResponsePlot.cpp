@@ -1,10 +1,10 @@
-#include "ResponsePlot.h"
+#include "tools/render/ResponsePlot.h"
 
-#include "ChildProcess.h"
-#include "MagnitudeResponse.h"
-#include "QuotedText.h"
-#include "RenderError.h"
-#include "ScratchFolder.h"
+#include "tools/render/ChildProcess.h"
+#include "tools/render/MagnitudeResponse.h"
+#include "tools/render/QuotedText.h"
+#include "tools/render/RenderError.h"
+#include "tools/render/ScratchFolder.h"
 
 #include <sys/stat.h>
 #include <algorithm>

@@ -1,7 +1,7 @@
-#include "ScratchFolder.h"
+#include "tools/render/ScratchFolder.h"
 
-#include "QuotedText.h"
-#include "RenderError.h"
+#include "tools/render/QuotedText.h"
+#include "tools/render/RenderError.h"
 
 #include <cerrno>
 #include <cstdlib>

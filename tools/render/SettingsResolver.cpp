@@ -1,8 +1,8 @@
-#include "SettingsResolver.h"
+#include "tools/render/SettingsResolver.h"
 
-#include "NumberText.h"
-#include "QuotedText.h"
-#include "RenderError.h"
+#include "tools/render/NumberText.h"
+#include "tools/render/QuotedText.h"
+#include "tools/render/RenderError.h"
 
 namespace VelmoraRender {
 

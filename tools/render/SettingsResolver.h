@@ -1,7 +1,7 @@
 #pragma once
-#include "ParameterRamp.h"
-#include "RenderEngine.h"
-#include "RenderOptions.h"
+#include "tools/render/ParameterRamp.h"
+#include "tools/render/RenderEngine.h"
+#include "tools/render/RenderOptions.h"
 
 #include <string>
 #include <vector>

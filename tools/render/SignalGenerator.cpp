@@ -1,4 +1,4 @@
-#include "SignalGenerator.h"
+#include "tools/render/SignalGenerator.h"
 
 #include <algorithm>
 #include <cmath>

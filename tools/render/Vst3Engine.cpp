@@ -1,11 +1,11 @@
-#include "Vst3Engine.h"
+#include "tools/render/Vst3Engine.h"
 
-#include "ExactNormalizedValue.h"
-#include "QuotedText.h"
-#include "RenderError.h"
+#include "tools/render/ExactNormalizedValue.h"
+#include "tools/render/QuotedText.h"
+#include "tools/render/RenderError.h"
 
-#include "vst3sdk/SpeakerArrangement.h"
-#include "vst3sdk/StringConvert.h"
+#include "platform/vst3sdk/SpeakerArrangement.h"
+#include "platform/vst3sdk/StringConvert.h"
 
 #include <algorithm>
 #include <cmath>

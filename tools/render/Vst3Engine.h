@@ -1,10 +1,10 @@
 #pragma once
-#include "RenderEngine.h"
-#include "Vst3Instance.h"
+#include "tools/render/RenderEngine.h"
+#include "tools/render/Vst3Instance.h"
 
-#include "vst3host/EventList.h"
-#include "vst3host/ParameterChanges.h"
-#include "vst3sdk/ProcessData.h"
+#include "platform/vst3sdk/ProcessData.h"
+#include "tools/vst3host/EventList.h"
+#include "tools/vst3host/ParameterChanges.h"
 
 #include <string>
 #include <vector>

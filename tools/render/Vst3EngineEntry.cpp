@@ -1,8 +1,8 @@
-#include "BuiltPlugin.h"
-#include "DefaultEngine.h"
-#include "DirectEngine.h"
-#include "RenderError.h"
-#include "Vst3Engine.h"
+#include "tools/render/BuiltPlugin.h"
+#include "tools/render/DefaultEngine.h"
+#include "tools/render/DirectEngine.h"
+#include "tools/render/RenderError.h"
+#include "tools/render/Vst3Engine.h"
 
 namespace VelmoraRender {
 

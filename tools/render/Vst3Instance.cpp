@@ -1,9 +1,9 @@
-#include "Vst3Instance.h"
+#include "tools/render/Vst3Instance.h"
 
-#include "QuotedText.h"
-#include "RenderError.h"
+#include "tools/render/QuotedText.h"
+#include "tools/render/RenderError.h"
 
-#include "vst3sdk/PluginFactoryInfo.h"
+#include "platform/vst3sdk/PluginFactoryInfo.h"
 
 #include <cstring>
 #include <filesystem>

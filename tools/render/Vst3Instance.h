@@ -1,12 +1,12 @@
 #pragma once
-#include "vst3host/ComponentHandler.h"
-#include "vst3host/HostApplication.h"
-#include "vst3host/Module.h"
-#include "vst3sdk/IAudioProcessor.h"
-#include "vst3sdk/IComponent.h"
-#include "vst3sdk/IEditController.h"
-#include "vst3sdk/IPtr.h"
-#include "vst3sdk/IUnitInfo.h"
+#include "platform/vst3sdk/IAudioProcessor.h"
+#include "platform/vst3sdk/IComponent.h"
+#include "platform/vst3sdk/IEditController.h"
+#include "platform/vst3sdk/IPtr.h"
+#include "platform/vst3sdk/IUnitInfo.h"
+#include "tools/vst3host/ComponentHandler.h"
+#include "tools/vst3host/HostApplication.h"
+#include "tools/vst3host/Module.h"
 
 #include <memory>
 #include <string>

@@ -1,8 +1,8 @@
-#include "WavFile.h"
+#include "tools/render/WavFile.h"
 
-#include "AtomicOutputFile.h"
-#include "QuotedText.h"
-#include "RenderError.h"
+#include "tools/render/AtomicOutputFile.h"
+#include "tools/render/QuotedText.h"
+#include "tools/render/RenderError.h"
 
 #include <fcntl.h>
 #include <sndfile.h>

@@ -1,5 +1,5 @@
-#include "DefaultEngine.h"
-#include "RenderProgram.h"
+#include "tools/render/DefaultEngine.h"
+#include "tools/render/RenderProgram.h"
 
 #include <iostream>
 #include <string>

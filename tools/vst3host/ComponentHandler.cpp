@@ -1,4 +1,4 @@
-#include "ComponentHandler.h"
+#include "tools/vst3host/ComponentHandler.h"
 
 namespace vst::host {
 

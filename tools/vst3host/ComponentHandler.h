@@ -5,11 +5,11 @@
 #include <mutex>
 #include <vector>
 
-#include "ContextMenu.h"
-#include "vst3sdk/FObject.h"
-#include "vst3sdk/IComponentHandler.h"
-#include "vst3sdk/IComponentHandler3.h"
-#include "vst3sdk/IPtr.h"
+#include "platform/vst3sdk/FObject.h"
+#include "platform/vst3sdk/IComponentHandler.h"
+#include "platform/vst3sdk/IComponentHandler3.h"
+#include "platform/vst3sdk/IPtr.h"
+#include "tools/vst3host/ContextMenu.h"
 
 namespace vst::host {
 

@@ -1,4 +1,4 @@
-#include "ContextMenu.h"
+#include "tools/vst3host/ContextMenu.h"
 
 namespace vst::host {
 

@@ -4,9 +4,9 @@
 #include <mutex>
 #include <vector>
 
-#include "vst3sdk/FObject.h"
-#include "vst3sdk/IContextMenu.h"
-#include "vst3sdk/IPtr.h"
+#include "platform/vst3sdk/FObject.h"
+#include "platform/vst3sdk/IContextMenu.h"
+#include "platform/vst3sdk/IPtr.h"
 
 namespace vst::host {
 

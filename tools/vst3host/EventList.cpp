@@ -1,4 +1,4 @@
-#include "EventList.h"
+#include "tools/vst3host/EventList.h"
 
 namespace vst::host {
 

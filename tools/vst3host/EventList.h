@@ -1,8 +1,8 @@
 // An event list that holds nothing: for a plug-in without event buses.
 #pragma once
 
-#include "vst3sdk/FObject.h"
-#include "vst3sdk/IEventList.h"
+#include "platform/vst3sdk/FObject.h"
+#include "platform/vst3sdk/IEventList.h"
 
 namespace vst::host {
 

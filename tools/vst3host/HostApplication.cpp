@@ -1,6 +1,6 @@
-#include "HostApplication.h"
+#include "tools/vst3host/HostApplication.h"
 
-#include "vst3sdk/StringConvert.h"
+#include "platform/vst3sdk/StringConvert.h"
 
 namespace vst::host {
 

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "vst3sdk/FObject.h"
-#include "vst3sdk/IHostApplication.h"
+#include "platform/vst3sdk/FObject.h"
+#include "platform/vst3sdk/IHostApplication.h"
 
 namespace vst::host {
 

@@ -6,9 +6,9 @@
 
 #include <vector>
 
-#include "vst3sdk/FObject.h"
-#include "vst3sdk/IBStream.h"
-#include "vst3sdk/ISizeableStream.h"
+#include "platform/vst3sdk/FObject.h"
+#include "platform/vst3sdk/IBStream.h"
+#include "platform/vst3sdk/ISizeableStream.h"
 
 namespace vst::host {
 

@@ -1,9 +1,9 @@
-#include "Module.h"
+#include "tools/vst3host/Module.h"
 
 #include <filesystem>
 #include <system_error>
 
-#include "vst3sdk/ModuleEntryPoints.h"
+#include "platform/vst3sdk/ModuleEntryPoints.h"
 
 #ifdef _WIN32
 #include <windows.h>

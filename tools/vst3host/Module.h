@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "vst3sdk/IPluginFactory.h"
+#include "platform/vst3sdk/IPluginFactory.h"
 
 namespace vst::host {
 

@@ -1,6 +1,6 @@
-#include "ParamValueQueue.h"
+#include "tools/vst3host/ParamValueQueue.h"
 
-#include "vst3sdk/FObject.h"
+#include "platform/vst3sdk/FObject.h"
 
 namespace vst::host {
 

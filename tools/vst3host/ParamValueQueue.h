@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "vst3sdk/IParamValueQueue.h"
+#include "platform/vst3sdk/IParamValueQueue.h"
 
 namespace vst::host {
 

@@ -1,4 +1,4 @@
-#include "ParameterChanges.h"
+#include "tools/vst3host/ParameterChanges.h"
 
 namespace vst::host {
 

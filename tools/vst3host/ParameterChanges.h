@@ -5,9 +5,9 @@
 #include <memory>
 #include <vector>
 
-#include "ParamValueQueue.h"
-#include "vst3sdk/FObject.h"
-#include "vst3sdk/IParameterChanges.h"
+#include "platform/vst3sdk/FObject.h"
+#include "platform/vst3sdk/IParameterChanges.h"
+#include "tools/vst3host/ParamValueQueue.h"
 
 namespace vst::host {
 

@@ -2,8 +2,8 @@
 // the module itself, the top of the stack, which is why it may name the effect.
 #include "effect/Velmora.h"
 #include "effect/VelmoraConstants.h"
+#include "platform/vst3sdk/ModuleEntryPoints.h"
 #include "vst3/IPluginModule.h"
-#include "vst3sdk/ModuleEntryPoints.h"
 
 namespace {
 

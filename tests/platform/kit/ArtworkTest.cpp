@@ -1,6 +1,6 @@
 #include "platform/kit/KIT_PngLoader.h"
 
-#include "ShippedPictures.h"
+#include "tests/platform/kit/ShippedPictures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "platform/kit/KIT_PngLoader.h"
 
-#include "PngWriter.h"
+#include "tests/platform/kit/PngWriter.h"
 
 #include <gtest/gtest.h>
 #include <png.h>

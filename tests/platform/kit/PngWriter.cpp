@@ -1,4 +1,4 @@
-#include "PngWriter.h"
+#include "tests/platform/kit/PngWriter.h"
 
 #include <png.h>
 

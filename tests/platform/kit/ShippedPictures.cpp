@@ -1,4 +1,4 @@
-#include "ShippedPictures.h"
+#include "tests/platform/kit/ShippedPictures.h"
 
 #include "platform/kit/KIT_PngLoader.h"
 #include "resources/VelmoraResources.h"

@@ -3,10 +3,10 @@
 
 #include <memory>
 
-#include "vst3sdk/AudioBus.h"
-#include "vst3sdk/BusList.h"
-#include "vst3sdk/EventBus.h"
-#include "vst3sdk/StringConvert.h"
+#include "platform/vst3sdk/AudioBus.h"
+#include "platform/vst3sdk/BusList.h"
+#include "platform/vst3sdk/EventBus.h"
+#include "platform/vst3sdk/StringConvert.h"
 
 namespace vst {
 namespace {

@@ -5,9 +5,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "vst3sdk/CPluginFactory.h"
-#include "vst3sdk/IPtr.h"
-#include "vst3sdk/SingleComponentEffect.h"
+#include "platform/vst3sdk/CPluginFactory.h"
+#include "platform/vst3sdk/IPtr.h"
+#include "platform/vst3sdk/SingleComponentEffect.h"
 
 namespace vst {
 namespace {

@@ -1,8 +1,8 @@
 // The view base: rectangle, parent window and the uncounted frame.
 #include <gtest/gtest.h>
 
-#include "vst3sdk/CPluginView.h"
-#include "vst3sdk/IPtr.h"
+#include "platform/vst3sdk/CPluginView.h"
+#include "platform/vst3sdk/IPtr.h"
 
 namespace vst {
 namespace {

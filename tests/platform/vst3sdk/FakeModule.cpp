@@ -2,9 +2,9 @@
 // Built twice; with FAKE_MODULE_REFUSES its entry point refuses to load.
 #include <cstring>
 
-#include "vst3sdk/CPluginFactory.h"
-#include "vst3sdk/ModuleEntryPoints.h"
-#include "vst3sdk/SingleComponentEffect.h"
+#include "platform/vst3sdk/CPluginFactory.h"
+#include "platform/vst3sdk/ModuleEntryPoints.h"
+#include "platform/vst3sdk/SingleComponentEffect.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // so a module test can count the allocations of a process call alone.
 #include <gtest/gtest.h>
 
-#include "../../support/AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 
-#include "vst3host/ParameterChanges.h"
+#include "tools/vst3host/ParameterChanges.h"
 
 namespace vst::host {
 namespace {

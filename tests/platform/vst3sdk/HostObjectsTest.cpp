@@ -4,13 +4,13 @@
 #include <cstring>
 #include <vector>
 
-#include "vst3host/ComponentHandler.h"
-#include "vst3host/EventList.h"
-#include "vst3host/HostApplication.h"
-#include "vst3host/MemoryStream.h"
-#include "vst3host/ParameterChanges.h"
-#include "vst3sdk/IPtr.h"
-#include "vst3sdk/StringConvert.h"
+#include "platform/vst3sdk/IPtr.h"
+#include "platform/vst3sdk/StringConvert.h"
+#include "tools/vst3host/ComponentHandler.h"
+#include "tools/vst3host/EventList.h"
+#include "tools/vst3host/HostApplication.h"
+#include "tools/vst3host/MemoryStream.h"
+#include "tools/vst3host/ParameterChanges.h"
 
 namespace vst::host {
 namespace {

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "vst3sdk/VstInterfaces.h"
+#include "platform/vst3sdk/VstInterfaces.h"
 
 namespace vst {
 namespace {

@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <string>
 
-#include "vst3host/Module.h"
-#include "vst3sdk/IComponent.h"
-#include "vst3sdk/IPluginFactory2.h"
-#include "vst3sdk/IPtr.h"
+#include "platform/vst3sdk/IComponent.h"
+#include "platform/vst3sdk/IPluginFactory2.h"
+#include "platform/vst3sdk/IPtr.h"
+#include "tools/vst3host/Module.h"
 
 namespace vst::host {
 namespace {

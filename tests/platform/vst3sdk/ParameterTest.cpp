@@ -8,10 +8,10 @@
 #include <memory>
 #include <string>
 
-#include "vst3sdk/ParameterContainer.h"
-#include "vst3sdk/RangeParameter.h"
-#include "vst3sdk/StringConvert.h"
-#include "vst3sdk/StringListParameter.h"
+#include "platform/vst3sdk/ParameterContainer.h"
+#include "platform/vst3sdk/RangeParameter.h"
+#include "platform/vst3sdk/StringConvert.h"
+#include "platform/vst3sdk/StringListParameter.h"
 
 namespace vst {
 namespace {

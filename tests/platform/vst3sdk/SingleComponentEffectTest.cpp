@@ -6,14 +6,14 @@
 #include <thread>
 #include <vector>
 
-#include "vst3host/ComponentHandler.h"
-#include "vst3host/HostApplication.h"
-#include "vst3sdk/IPlugView.h"
-#include "vst3sdk/IProcessContextRequirements.h"
-#include "vst3sdk/RangeParameter.h"
-#include "vst3sdk/SingleComponentEffect.h"
-#include "vst3sdk/StringConvert.h"
-#include "vst3sdk/StringListParameter.h"
+#include "platform/vst3sdk/IPlugView.h"
+#include "platform/vst3sdk/IProcessContextRequirements.h"
+#include "platform/vst3sdk/RangeParameter.h"
+#include "platform/vst3sdk/SingleComponentEffect.h"
+#include "platform/vst3sdk/StringConvert.h"
+#include "platform/vst3sdk/StringListParameter.h"
+#include "tools/vst3host/ComponentHandler.h"
+#include "tools/vst3host/HostApplication.h"
 
 namespace vst {
 namespace {

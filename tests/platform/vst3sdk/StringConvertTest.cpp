@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "vst3sdk/StringConvert.h"
+#include "platform/vst3sdk/StringConvert.h"
 
 namespace vst {
 namespace {
