@@ -90,6 +90,9 @@ public:
                      bool forHover) const;  // the captured control, else the top-most hit; -1
   void DropMouseCapture();
   int GetCaptureIndex() const { return captureIndex; }
+  // A key (IKeyCode) pressed with the pointer at (x, y): offered to the control under the pointer
+  // (not the background). True when that control used it; false sends it on to the host.
+  bool HandleKeyDown(int x, int y, int key);
 
   // ---- Typed value entry and menus ----
   // A menu of the value texts for KindEnum (and KindBool with value texts), else a text entry

@@ -26,6 +26,13 @@ int IGraphics::ControlIndexAt(int x, int y, bool forHover) const {
   return -1;
 }
 
+bool IGraphics::HandleKeyDown(int x, int y, int key) {
+  if (key < 0)
+    return false;
+  const int index = ControlIndexAt(x, y, false);
+  return index >= 1 && controls[static_cast<size_t>(index)]->KeyDown(x, y, key);
+}
+
 void IGraphics::DropMouseCapture() {
   captureIndex = -1;
   lastMouseX = -1;

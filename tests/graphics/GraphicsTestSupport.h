@@ -71,8 +71,13 @@ public:
     events.push_back("wheel " + std::to_string(notches));
   }
   void TextFromEntry(const char* text) override { events.push_back(std::string("text ") + text); }
+  bool KeyDown(int, int, int key) override {
+    events.push_back("key " + std::to_string(key));
+    return usesKeys;
+  }
 
   int draws = 0;
+  bool usesKeys = false;
   std::vector<std::string> events;
 };
 

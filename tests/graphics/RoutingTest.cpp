@@ -3,6 +3,7 @@
 // reaching the bound controls.
 #include "tests/graphics/GraphicsTestSupport.h"
 
+#include "graphics/IKeyCode.h"
 #include "graphics/IKnobMultiControl.h"
 
 #include <gtest/gtest.h>
@@ -116,6 +117,17 @@ TEST_F(RoutingTest, TopMostControlWins) {
   graphics.HandleMouseDown(100, 50, Left());
   EXPECT_EQ(over->events, Log{"down 100 50"});
   EXPECT_TRUE(knob->events.empty());
+}
+
+TEST_F(RoutingTest, KeysReachTheControlUnderThePointerButNotTheBackground) {
+  EXPECT_FALSE(graphics.HandleKeyDown(100, 50, KeySpace)) << "a knob that does not use keys";
+  knob->usesKeys = true;
+  EXPECT_TRUE(graphics.HandleKeyDown(100, 50, KeyLetterA + 2));
+  background->usesKeys = true;
+  EXPECT_FALSE(graphics.HandleKeyDown(10, 90, KeySpace)) << "the background never takes keys";
+  EXPECT_FALSE(graphics.HandleKeyDown(100, 50, KeyNotMapped));
+  EXPECT_EQ(knob->events, (Log{"key 0", "key 17"}));
+  EXPECT_TRUE(background->events.empty());
 }
 
 // A real knob: a press pushes nothing, a drag of 43 pixels up moves "Blend" by a quarter.
