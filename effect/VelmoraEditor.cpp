@@ -6,6 +6,9 @@
 #include "graphics/IGraphicsHeadless.h"
 #include "graphics/IKnobMultiControl.h"
 #include "resources/VelmoraResources.h"
+#if defined(__linux__)
+#include "graphics/x11/IGraphicsX11.h"
+#endif
 
 #include <memory>
 
@@ -45,10 +48,15 @@ void AddControls(IGraphics& graphics, IEffectBase& plugin) {
 }  // namespace
 
 IGraphics* CreateVelmoraGraphics(IEffectBase& plugin, int width, int height, int framesPerSecond) {
-  // The Windows editor window takes this place once it exists; until then every platform gets
-  // the headless host, which draws but opens no window.
+  // Linux hosts embed an X11 window; it is the headless host plus that window, so it draws the
+  // same and touches X only when a host opens it. The Windows editor window takes this place
+  // there once it exists; until then other platforms get the headless host, which opens none.
   try {
+#if defined(__linux__)
+    return new IGraphicsX11(&plugin, width, height, framesPerSecond, VelmoraResourceModule());
+#else
     return new IGraphicsHeadless(&plugin, width, height, framesPerSecond, VelmoraResourceModule());
+#endif
   } catch (...) {
     return nullptr;
   }

@@ -94,46 +94,47 @@ void IGraphicsHeadless::OpenTextEntry(IControl* control, const ITextStyle& style
   lastTextEntry.area = area;
   lastTextEntry.text = text ? text : "";
   lastTextEntry.parameter = parameter;
-  boxText = lastTextEntry.text;
-  boxSelected = true;
+  box.Open(text, control->GetTextEntryLength());
   BeginTextEntry(control, parameter);
 }
 
 void IGraphicsHeadless::TypeIntoEntryBox(const char* keys) {
-  if (!IsTextEntryOpen() || !keys)
-    return;
-  const size_t limit = static_cast<size_t>(std::max(GetEntryControl()->GetTextEntryLength(), 0));
-  for (const char* k = keys; *k; ++k) {
+  for (const char* k = keys; k && *k; ++k) {
     const int ch = static_cast<unsigned char>(*k);
-    if (ch == '\r') {
-      SetEntryState(EntryCommit);
-    } else if (ch == 27) {
-      SetEntryState(EntryCancel);
-    } else if (EntryAcceptsCharacter(GetEntryParameter(), ch)) {
-      if (ch == 8) {
-        if (boxSelected)
-          boxText.clear();
-        else if (!boxText.empty())
-          boxText.pop_back();
-      } else if (boxSelected) {
-        boxText.assign(1, static_cast<char>(ch));
-      } else if (boxText.size() < limit) {
-        boxText.push_back(static_cast<char>(ch));
-      }
-      boxSelected = false;
-    }
+    if (ch == '\r')
+      EntryBoxKey(EntryKeyEnter);
+    else if (ch == 27)
+      EntryBoxKey(EntryKeyEscape);
+    else if (ch == 8)
+      EntryBoxKey(EntryKeyBackspace);
+    else
+      TypeEntryCharacter(ch);
   }
 }
 
+bool IGraphicsHeadless::TypeEntryCharacter(int ch) {
+  if (!IsTextEntryOpen())
+    return false;
+  if (EntryAcceptsCharacter(GetEntryParameter(), ch))
+    box.Type(static_cast<char>(ch));
+  return true;
+}
+
+bool IGraphicsHeadless::EntryBoxKey(IEntryKey key) {
+  if (!IsTextEntryOpen())
+    return false;
+  if (key == EntryKeyEnter)
+    SetEntryState(EntryCommit);
+  else if (key == EntryKeyEscape)
+    SetEntryState(EntryCancel);
+  else
+    box.Edit(key);
+  return true;
+}
+
 void IGraphicsHeadless::PasteIntoEntryBox(const char* text) {
-  if (!IsTextEntryOpen() || !text)
-    return;
-  const size_t limit = static_cast<size_t>(std::max(GetEntryControl()->GetTextEntryLength(), 0));
-  if (boxSelected)
-    boxText.clear();
-  boxSelected = false;
-  for (const char* t = text; *t && boxText.size() < limit; ++t)
-    boxText.push_back(*t);
+  if (IsTextEntryOpen())
+    box.Insert(text);
 }
 
 std::unique_ptr<KIT_IBitmap> IGraphicsHeadless::LoadPlatformBitmap(int resourceNumber,
@@ -151,12 +152,11 @@ std::unique_ptr<KIT_IBitmap> IGraphicsHeadless::LoadPlatformBitmap(int resourceN
 void IGraphicsHeadless::ReadEntryBox(char* out, int size) {
   if (!out || size <= 0)
     return;
-  const size_t n = std::min(boxText.size(), static_cast<size_t>(size - 1));
-  std::memcpy(out, boxText.data(), n);
+  const size_t n = std::min(box.Text().size(), static_cast<size_t>(size - 1));
+  std::memcpy(out, box.Text().data(), n);
   out[n] = '\0';
 }
 
 void IGraphicsHeadless::CloseEntryBox() {
-  boxText.clear();
-  boxSelected = false;
+  box.Close();
 }

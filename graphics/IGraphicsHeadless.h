@@ -1,5 +1,6 @@
 #pragma once
 
+#include "graphics/IEntryBox.h"
 #include "graphics/IGraphics.h"
 #include "platform/kit/KIT_MemBitmap.h"
 #include "platform/kit/KIT_Resource.h"
@@ -50,12 +51,19 @@ public:
   };
   int TextEntryRequestCount() const { return textEntryRequests; }
   const TextEntryRequest& LastTextEntryRequest() const { return lastTextEntry; }
-  const std::string& EntryBoxText() const { return boxText; }
+  const std::string& EntryBoxText() const { return box.Text(); }
+  const IEntryBox& GetEntryBox() const { return box; }
   // Characters typed into the open box, filtered as the box filters them and limited to the
   // control's entry length; the first replaces the text, which opens all selected. Backspace
   // (8) erases, Enter ('\r') asks for a commit, Escape (27) for a cancel, as the box's keys do.
   void TypeIntoEntryBox(const char* keys);
-  // Text pasted over the selection (or at the end): not filtered, as pasting goes round the
+  // One typed character (a byte value) through the box's filter. True while a box is open: the
+  // box takes every character, swallowing those the filter refuses.
+  bool TypeEntryCharacter(int ch);
+  // An editing key in the open box: Enter asks for a commit, Escape for a cancel, the others
+  // edit. True while a box is open.
+  bool EntryBoxKey(IEntryKey key);
+  // Text pasted over the selection (or at the caret): not filtered, as pasting goes round the
   // box's character filter, but limited to the entry length.
   void PasteIntoEntryBox(const char* text);
 
@@ -81,6 +89,9 @@ public:
   void ReadEntryBox(char* out, int size) override;
   void CloseEntryBox() override;
 
+protected:
+  KIT_IBitmap* Screen() { return screen.get(); }
+
 private:
   KIT_Module resources;
   std::unique_ptr<KIT_MemBitmap> screen;
@@ -89,8 +100,7 @@ private:
   void* parentWindow = nullptr;
   int textEntryRequests = 0;
   TextEntryRequest lastTextEntry;
-  std::string boxText;
-  bool boxSelected = false;
+  IEntryBox box;
   int menuRequests = 0;
   MenuRequest lastMenu;
   int nextMenuChoice = -1;

@@ -12,3 +12,7 @@ enum IKeyCode {
   KeyLetterA = 15,  // KeyLetterA + n for the n-th letter from A (15 ... 40)
   KeyNotMapped = -1
 };
+
+// The key code of a character key: space, digits and letters (either case); KeyNotMapped for
+// every other character. Arrows have no character; each window system maps them itself.
+IKeyCode KeyCodeForCharacter(int ch);

@@ -9,8 +9,16 @@ using namespace vst;
 
 namespace {
 
-bool IsHwnd(FIDString type) {
-  return type && std::strcmp(type, kPlatformTypeHWND) == 0;
+#ifdef _WIN32
+constexpr FIDString kWindowType = kPlatformTypeHWND;
+constexpr bool kNeedsRunLoop = false;
+#else
+constexpr FIDString kWindowType = kPlatformTypeX11EmbedWindowID;
+constexpr bool kNeedsRunLoop = true;  // X11: the window runs on the host's event loop
+#endif
+
+bool IsWindowType(FIDString type) {
+  return type && std::strcmp(type, kWindowType) == 0;
 }
 
 }  // namespace
@@ -29,7 +37,7 @@ bool IEffectVST3View::isTypeOf(const char8* name, bool askBaseClass) const {
 }
 
 tresult PLUGIN_API IEffectVST3View::isPlatformTypeSupported(FIDString type) {
-  return plugin.GetEditor() && IsHwnd(type) ? kResultTrue : kResultFalse;
+  return plugin.GetEditor() && IsWindowType(type) ? kResultTrue : kResultFalse;
 }
 
 tresult PLUGIN_API IEffectVST3View::attached(void* parent, FIDString type) {
@@ -37,8 +45,21 @@ tresult PLUGIN_API IEffectVST3View::attached(void* parent, FIDString type) {
     IEditorGraphics* editor = plugin.GetEditor();
     if (!editor)
       return kResultFalse;
-    if (IsHwnd(type))
-      editor->OpenEditorWindow(parent);
+    if (IsWindowType(type)) {
+      if (kNeedsRunLoop) {
+        runLoop.reset(EditorRunLoop::Find(getFrame(), plugin.getHostContext()));
+        if (!runLoop)
+          return kResultFalse;
+        editor->SetRunLoop(runLoop.get());
+        if (!editor->OpenEditorWindow(parent)) {
+          editor->SetRunLoop(nullptr);
+          runLoop.reset();
+          return kResultFalse;
+        }
+      } else {
+        editor->OpenEditorWindow(parent);
+      }
+    }
     plugin.EditorOpened();
     return kResultOk;
   });
@@ -49,7 +70,10 @@ tresult PLUGIN_API IEffectVST3View::removed() {
     if (IEditorGraphics* editor = plugin.GetEditor()) {
       plugin.EditorClosing();
       editor->CloseEditorWindow();
+      if (runLoop)
+        editor->SetRunLoop(nullptr);
     }
+    runLoop.reset();
     return kResultOk;
   });
   CPluginView::removed();  // the parent is cleared in every case
@@ -65,5 +89,19 @@ tresult PLUGIN_API IEffectVST3View::getSize(ViewRect* size) {
       return kInvalidArgument;
     *size = ViewRect{0, 0, editor->GetWidth(), editor->GetHeight()};
     return kResultOk;
+  });
+}
+
+tresult PLUGIN_API IEffectVST3View::onKeyDown(char16 key, int16 /*keyCode*/, int16 /*modifiers*/) {
+  return GuardedCall([&] {
+    IEditorGraphics* editor = plugin.GetEditor();
+    return editor && editor->KeyFromHost(key, true) ? kResultTrue : kResultFalse;
+  });
+}
+
+tresult PLUGIN_API IEffectVST3View::onKeyUp(char16 key, int16 /*keyCode*/, int16 /*modifiers*/) {
+  return GuardedCall([&] {
+    IEditorGraphics* editor = plugin.GetEditor();
+    return editor && editor->KeyFromHost(key, false) ? kResultTrue : kResultFalse;
   });
 }

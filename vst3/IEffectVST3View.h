@@ -1,6 +1,9 @@
 #pragma once
 
 #include "platform/vst3sdk/CPluginView.h"
+#include "vst3/EditorRunLoop.h"
+
+#include <memory>
 
 class IEffectVST3;
 
@@ -15,12 +18,21 @@ public:
   const vst::char8* className() const override { return "IEffectVST3View"; }
   bool isTypeOf(const vst::char8* name, bool askBaseClass = true) const override;
 
-  // kResultTrue only for exactly "HWND", with an editor.
+  // kResultTrue, with an editor, only for this platform's window type: exactly "HWND" on
+  // Windows, exactly "X11EmbedWindowID" on Linux.
   vst::tresult PLUGIN_API isPlatformTypeSupported(vst::FIDString type) override;
-  // Opens the editor window for "HWND"; then, for any type, the plug-in's EditorOpened().
+  // Opens the editor window for this platform's type; then, for any type, the plug-in's
+  // EditorOpened(). An X11 window runs on the host's run loop (from the frame, else the host
+  // context): without one, or when the window cannot open, kResultFalse and nothing opens.
   vst::tresult PLUGIN_API attached(void* parent, vst::FIDString type) override;
-  // The plug-in's EditorClosing(), then the window is closed; the parent is cleared.
+  // The plug-in's EditorClosing(), then the window is closed and the run loop let go; the
+  // parent is cleared.
   vst::tresult PLUGIN_API removed() override;
+  // Keys the host forwards: kResultTrue only when the editor used the key.
+  vst::tresult PLUGIN_API onKeyDown(vst::char16 key, vst::int16 keyCode,
+                                    vst::int16 modifiers) override;
+  vst::tresult PLUGIN_API onKeyUp(vst::char16 key, vst::int16 keyCode,
+                                  vst::int16 modifiers) override;
   // (0, 0, editor width, editor height).
   vst::tresult PLUGIN_API getSize(vst::ViewRect* size) override;
 
@@ -28,4 +40,5 @@ public:
 
 private:
   IEffectVST3& plugin;
+  std::unique_ptr<EditorRunLoop> runLoop;  // while an X11 window is open
 };

@@ -25,6 +25,7 @@
 #include "platform/vst3sdk/IPluginFactory.h"
 #include "platform/vst3sdk/IPluginFactory2.h"
 #include "platform/vst3sdk/IPluginFactory3.h"
+#include "platform/vst3sdk/IRunLoop.h"
 #include "platform/vst3sdk/IProcessContextRequirements.h"
 #include "platform/vst3sdk/ISizeableStream.h"
 #include "platform/vst3sdk/IUnitInfo.h"

@@ -44,12 +44,21 @@ TEST_F(ModuleTest, SizeAndPlatformTypes) {
     EXPECT_EQ(rect.left, -1);
     EXPECT_EQ(rect.bottom, -4);
   }
-  EXPECT_EQ(view->isPlatformTypeSupported("HWND"), editor ? kResultTrue : kResultFalse);
-  for (FIDString type :
-       {"X11EmbedWindowID", "NSView", "hwnd", "HWND2", "", static_cast<const char*>(nullptr)})
+#ifdef _WIN32
+  const FIDString own = "HWND", other = "X11EmbedWindowID";
+#else
+  const FIDString own = "X11EmbedWindowID", other = "HWND";
+#endif
+  EXPECT_EQ(view->isPlatformTypeSupported(own), editor ? kResultTrue : kResultFalse);
+  for (FIDString type : {other, "NSView", "hwnd", "HWND2", "X11EmbedWindowID ", "",
+                         static_cast<const char*>(nullptr)})
     EXPECT_EQ(view->isPlatformTypeSupported(type), kResultFalse) << (type ? type : "(null)");
-  // A type other than HWND opens no window, yet counts as attached where an editor exists.
-  EXPECT_EQ(view->attached(nullptr, "X11EmbedWindowID"), editor ? kResultOk : kResultFalse);
+  // Another platform's type opens no window, yet counts as attached where an editor exists.
+  EXPECT_EQ(view->attached(nullptr, other), editor ? kResultOk : kResultFalse);
+#ifndef _WIN32
+  // An X11 window without a frame offering the host's run loop does not open.
+  EXPECT_EQ(view->attached(nullptr, own), kResultFalse);
+#endif
   EXPECT_EQ(view->removed(), kResultOk);
   EXPECT_EQ(view->removed(), kResultOk);
 }

@@ -1,6 +1,8 @@
 // The editor view on a test plug-in, with and without an editor attached.
 #include "tests/vst3/TestPlugin.h"
 
+#include "tools/vst3host/PlugFrame.h"
+#include "tools/vst3host/RunLoop.h"
 #include "vst3/IEffectVST3View.h"
 
 #include <gtest/gtest.h>
@@ -64,6 +66,14 @@ TEST(EffectVST3View, TheViewOutlivesThePluginsOtherReferences) {
   EXPECT_TRUE(destroyed);
 }
 
+#ifdef _WIN32
+constexpr FIDString kOwnType = "HWND";
+constexpr FIDString kOtherType = "X11EmbedWindowID";
+#else
+constexpr FIDString kOwnType = "X11EmbedWindowID";
+constexpr FIDString kOtherType = "HWND";
+#endif
+
 TEST(EffectVST3View, WithAnEditor) {
   auto plugin = MakePlugin();
   EventLog editorLog;
@@ -72,9 +82,9 @@ TEST(EffectVST3View, WithAnEditor) {
   editorLog.clear();
   auto view = CreateView(*plugin);
 
-  EXPECT_EQ(view->isPlatformTypeSupported("HWND"), kResultTrue);
-  for (FIDString type :
-       {"X11EmbedWindowID", "hwnd", "HWND ", "NSView", "", static_cast<const char*>(nullptr)})
+  EXPECT_EQ(view->isPlatformTypeSupported(kOwnType), kResultTrue);
+  for (FIDString type : {kOtherType, "hwnd", "HWND ", "x11embedwindowid", "NSView", "",
+                         static_cast<const char*>(nullptr)})
     EXPECT_EQ(view->isPlatformTypeSupported(type), kResultFalse) << (type ? type : "(null)");
 
   ViewRect rect{7, 7, 7, 7};
@@ -85,20 +95,72 @@ TEST(EffectVST3View, WithAnEditor) {
   EXPECT_EQ(rect.bottom, 100);
   EXPECT_EQ(view->getSize(nullptr), kInvalidArgument);
 
+  auto runLoop = IPtr<host::RunLoop>::adopt(new host::RunLoop);
+  auto frame = IPtr<host::PlugFrame>::adopt(new host::PlugFrame(runLoop));
+  ASSERT_EQ(view->setFrame(frame.get()), kResultOk);
   int parent = 0;
-  ASSERT_EQ(view->attached(&parent, "HWND"), kResultOk);
+  ASSERT_EQ(view->attached(&parent, kOwnType), kResultOk);
   EXPECT_EQ(editor->openedIn, &parent);
   ASSERT_EQ(view->removed(), kResultOk);
-  EXPECT_EQ(editorLog, (EventLog{"open-window", "close-window"}));
   EXPECT_EQ(plugin->log, (EventLog{"EditorOpened", "EditorClosing"}));
+#ifdef _WIN32
+  EXPECT_EQ(editorLog, (EventLog{"open-window", "close-window"}));
+#else
+  // The window ran on the frame's run loop, and left nothing registered there.
+  EXPECT_EQ(editorLog, (EventLog{"run-loop", "open-window", "close-window", "no-run-loop"}));
+  EXPECT_EQ(runLoop->Registrations(), 2);
+  EXPECT_EQ(runLoop->HandlerCount() + runLoop->TimerCount(), 0);
+  EXPECT_EQ(RefCount(static_cast<IRunLoop*>(runLoop.get())), 2u);  // ours and the frame's
+#endif
 
   // Another type, or none, opens no window but still tells the plug-in.
   editorLog.clear();
   plugin->log.clear();
-  EXPECT_EQ(view->attached(&parent, "X11EmbedWindowID"), kResultOk);
+  EXPECT_EQ(view->attached(&parent, kOtherType), kResultOk);
   EXPECT_EQ(view->attached(&parent, nullptr), kResultOk);
   EXPECT_TRUE(editorLog.empty());
   EXPECT_EQ(plugin->log, (EventLog{"EditorOpened", "EditorOpened"}));
+}
+
+#ifndef _WIN32
+// An X11 window cannot live without the host's loop, nor when it fails to open: the view then
+// answers kResultFalse, tells the plug-in nothing and keeps no reference to the loop.
+TEST(EffectVST3View, AnX11WindowNeedsTheHostsRunLoop) {
+  auto plugin = MakePlugin();
+  EventLog editorLog;
+  auto* editor = new FakeEditor(editorLog);
+  plugin->AttachEditor(editor);
+  editorLog.clear();
+  auto view = CreateView(*plugin);
+  int parent = 0;
+
+  auto noLoop = IPtr<host::PlugFrame>::adopt(new host::PlugFrame);
+  ASSERT_EQ(view->setFrame(noLoop.get()), kResultOk);
+  EXPECT_EQ(view->attached(&parent, kOwnType), kResultFalse);
+  EXPECT_TRUE(editorLog.empty());
+
+  auto runLoop = IPtr<host::RunLoop>::adopt(new host::RunLoop);
+  auto frame = IPtr<host::PlugFrame>::adopt(new host::PlugFrame(runLoop));
+  ASSERT_EQ(view->setFrame(frame.get()), kResultOk);
+  editor->refuseOpen = true;
+  EXPECT_EQ(view->attached(&parent, kOwnType), kResultFalse);
+  EXPECT_EQ(editorLog, (EventLog{"run-loop", "open-window", "no-run-loop"}));
+  EXPECT_TRUE(plugin->log.empty());
+  EXPECT_EQ(RefCount(static_cast<IRunLoop*>(runLoop.get())), 2u);
+}
+#endif
+
+// Keys the host forwards reach the editor; only a key it used is answered kResultTrue.
+TEST(EffectVST3View, ForwardedKeysGoToTheEditor) {
+  auto plugin = MakePlugin();
+  EventLog editorLog;
+  plugin->AttachEditor(new FakeEditor(editorLog));
+  editorLog.clear();
+  auto view = CreateView(*plugin);
+  EXPECT_EQ(view->onKeyDown(u'k', 0, 0), kResultTrue);
+  EXPECT_EQ(view->onKeyDown(u'x', 0, 0), kResultFalse);
+  EXPECT_EQ(view->onKeyUp(u'x', 0, 0), kResultFalse);
+  EXPECT_EQ(editorLog, (EventLog{"key-down k", "key-down x", "key-up x"}));
 }
 
 TEST(EffectVST3View, WithoutAnEditor) {

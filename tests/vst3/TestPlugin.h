@@ -12,8 +12,10 @@
 // What the binding did to a plug-in and its editor, in order ("EditorOpened", "open-window", ...).
 using EventLog = std::vector<std::string>;
 
-// An editor of 300 x 100 that records what it is asked to do.
-class FakeEditor : public IEditorGraphics {
+// An editor of 300 x 100 that records what it is asked to do. With a run loop given it watches
+// descriptor 0 and starts a 40 ms timer while open, as a window on the host's loop would; its
+// window handle is the parent it was given (none when refuseOpen is set).
+class FakeEditor : public IEditorGraphics, public IEditorRunLoopClient {
 public:
   explicit FakeEditor(EventLog& eventLog) : log(eventLog) {}
   void UpdateControlsFromParam(int paramIndex, double value, bool isNormalized) override {
@@ -24,13 +26,35 @@ public:
   void* OpenEditorWindow(void* parent) override {
     log.push_back("open-window");
     openedIn = parent;
-    return nullptr;
+    if (refuseOpen)
+      return nullptr;
+    if (runLoop && !(runLoop->WatchDescriptor(*this, 0) && runLoop->StartTimer(*this, 40)))
+      return nullptr;
+    return parent;
   }
-  void CloseEditorWindow() override { log.push_back("close-window"); }
+  void CloseEditorWindow() override {
+    log.push_back("close-window");
+    if (runLoop) {
+      runLoop->UnwatchDescriptor(*this);
+      runLoop->StopTimer(*this);
+    }
+  }
+  void SetRunLoop(IEditorRunLoop* loop) override {
+    log.push_back(loop ? "run-loop" : "no-run-loop");
+    runLoop = loop;
+  }
+  bool KeyFromHost(int character, bool down) override {
+    log.push_back(std::string(down ? "key-down " : "key-up ") + static_cast<char>(character));
+    return character == 'k';
+  }
+  void OnDescriptorReady(int) override { log.push_back("descriptor"); }
+  void OnTimer() override { log.push_back("timer"); }
   int GetWidth() const override { return 300; }
   int GetHeight() const override { return 100; }
 
   void* openedIn = nullptr;
+  bool refuseOpen = false;
+  IEditorRunLoop* runLoop = nullptr;
 
 private:
   EventLog& log;

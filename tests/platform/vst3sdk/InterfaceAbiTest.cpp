@@ -250,6 +250,12 @@ TEST(VtableSlots, MatchTheBinaryInterface) {
       SLOT(IPlugView, canResize, 13),
       SLOT(IPlugView, checkSizeConstraint, 14),
       SLOT(IPlugFrame, resizeView, 3),
+      SLOT(IRunLoop, registerEventHandler, 3),
+      SLOT(IRunLoop, unregisterEventHandler, 4),
+      SLOT(IRunLoop, registerTimer, 5),
+      SLOT(IRunLoop, unregisterTimer, 6),
+      SLOT(IEventHandler, onFDIsSet, 3),
+      SLOT(ITimerHandler, onTimer, 3),
   };
   for (const SlotCase& c : cases)
     EXPECT_EQ(c.slot, c.expected) << c.method;

@@ -1,0 +1,432 @@
+#include "graphics/x11/IGraphicsX11.h"
+
+#include "graphics/IEntryBoxPainter.h"
+#include "graphics/x11/X11Keys.h"
+
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t kEventMask = XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_BUTTON_PRESS |
+                                XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_BUTTON_MOTION |
+                                XCB_EVENT_MASK_FOCUS_CHANGE;
+constexpr uint32_t kKeyMask = XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE;
+
+template <class Reply>
+struct Freed {
+  Reply* reply;
+  ~Freed() { std::free(reply); }
+  Reply* operator->() const { return reply; }
+  explicit operator bool() const { return reply != nullptr; }
+};
+
+IMouseState StateOf(uint16_t state) {
+  IMouseState s;
+  s.shift = (state & XCB_MOD_MASK_SHIFT) != 0;
+  s.control = (state & XCB_MOD_MASK_CONTROL) != 0;
+  s.alt = (state & XCB_MOD_MASK_1) != 0;
+  s.leftButton = (state & XCB_BUTTON_MASK_1) != 0;
+  s.rightButton = (state & XCB_BUTTON_MASK_3) != 0;
+  return s;
+}
+
+// Whether `visual` of `depth` shows 0xAARRGGBB pixels as they lie in memory.
+bool IsUsableVisual(const xcb_setup_t* setup, xcb_visualid_t visual, uint8_t depth) {
+  if (setup->image_byte_order != XCB_IMAGE_ORDER_LSB_FIRST)
+    return false;
+  bool thirtyTwoBits = false;
+  for (auto f = xcb_setup_pixmap_formats_iterator(setup); f.rem; xcb_format_next(&f))
+    if (f.data->depth == depth)
+      thirtyTwoBits = f.data->bits_per_pixel == 32;
+  if (!thirtyTwoBits || (depth != 24 && depth != 32))
+    return false;
+  for (auto s = xcb_setup_roots_iterator(setup); s.rem; xcb_screen_next(&s))
+    for (auto d = xcb_screen_allowed_depths_iterator(s.data); d.rem; xcb_depth_next(&d))
+      for (auto v = xcb_depth_visuals_iterator(d.data); v.rem; xcb_visualtype_next(&v))
+        if (v.data->visual_id == visual)
+          return v.data->_class == XCB_VISUAL_CLASS_TRUE_COLOR && v.data->red_mask == 0xFF0000 &&
+                 v.data->green_mask == 0xFF00 && v.data->blue_mask == 0xFF;
+  return false;
+}
+
+IRectangle Clipped(const IRectangle& r, int width, int height) {
+  return IRectangle(std::max(r.left, 0), std::max(r.top, 0), std::min(r.right, width),
+                    std::min(r.bottom, height));
+}
+
+}  // namespace
+
+struct IGraphicsX11::Window {
+  xcb_connection_t* connection = nullptr;
+  xcb_window_t id = 0;
+  xcb_gcontext_t gc = 0;
+  uint8_t depth = 24;
+  size_t maxRequestBytes = 0;
+  std::vector<uint32_t> staging;  // one band of pixels per put request
+  std::vector<uint32_t> keysyms;  // the keyboard mapping, read at the first key
+  uint8_t minKeycode = 0;
+  int keysymsPerKeycode = 0;
+  xcb_window_t focusBefore = XCB_NONE;
+  IRectangle exposed;
+  bool watching = false;
+  bool timing = false;
+  bool closing = false;
+
+  ~Window() {
+    if (connection)
+      xcb_disconnect(connection);  // frees whatever the server still holds for us
+  }
+};
+
+IGraphicsX11::IGraphicsX11(IEffectBase* plugin, int width, int height, int framesPerSecond,
+                           KIT_Module resources)
+    : IGraphicsHeadless(plugin, width, height, framesPerSecond, resources) {}
+
+IGraphicsX11::~IGraphicsX11() {
+  CloseEditorWindow();
+}
+
+void* IGraphicsX11::EditorWindowHandle() const {
+  return window ? reinterpret_cast<void*>(static_cast<uintptr_t>(window->id)) : nullptr;
+}
+
+void* IGraphicsX11::OpenEditorWindow(void* parentWindow) {
+  CloseEditorWindow();
+  const auto parent = static_cast<xcb_window_t>(reinterpret_cast<uintptr_t>(parentWindow));
+  if (!runLoop || parent == XCB_NONE)
+    return nullptr;
+  PrepareDrawing();
+  if (!GetBackBuffer() || !Screen())
+    return nullptr;
+  try {
+    auto w = std::make_unique<Window>();
+    w->connection = xcb_connect(nullptr, nullptr);
+    xcb_connection_t* c = w->connection;
+    if (xcb_connection_has_error(c))
+      return nullptr;
+    Freed<xcb_get_window_attributes_reply_t> attributes{
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, parent), nullptr)};
+    Freed<xcb_get_geometry_reply_t> geometry{
+        xcb_get_geometry_reply(c, xcb_get_geometry(c, parent), nullptr)};
+    if (!attributes || !geometry ||
+        !IsUsableVisual(xcb_get_setup(c), attributes->visual, geometry->depth))
+      return nullptr;
+    w->depth = geometry->depth;
+    w->maxRequestBytes = static_cast<size_t>(xcb_get_maximum_request_length(c)) * 4;
+    w->staging.resize(static_cast<size_t>(GetWidth()) * static_cast<size_t>(GetHeight()));
+
+    w->id = xcb_generate_id(c);
+    const uint32_t values[] = {XCB_BACK_PIXMAP_NONE, kEventMask};
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, w->id, parent, 0, 0,
+                      static_cast<uint16_t>(GetWidth()), static_cast<uint16_t>(GetHeight()), 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT,
+                      XCB_CW_BACK_PIXMAP | XCB_CW_EVENT_MASK, values);
+    w->gc = xcb_generate_id(c);
+    xcb_create_gc(c, w->gc, w->id, 0, nullptr);
+    xcb_map_window(c, w->id);
+    xcb_flush(c);
+
+    window = std::move(w);
+    window->watching = runLoop->WatchDescriptor(*this, xcb_get_file_descriptor(c));
+    window->timing = runLoop->StartTimer(
+        *this, static_cast<unsigned>(1000.0 / std::max(GetFramesPerSecond(), 1)));
+    if (!window->watching || !window->timing) {
+      CloseEditorWindow();
+      return nullptr;
+    }
+  } catch (...) {
+    CloseEditorWindow();
+    return nullptr;
+  }
+  doubleClick.Reset();
+  MarkAllControlsDirty();  // the first tick paints everything
+  return EditorWindowHandle();
+}
+
+void IGraphicsX11::CloseEditorWindow() {
+  if (!window)
+    return;
+  window->closing = true;
+  if (IsTextEntryOpen()) {
+    CloseEntryBox();  // also hands the focus back
+    AbandonTextEntry();
+  }
+  if (runLoop && window->watching)
+    runLoop->UnwatchDescriptor(*this);
+  if (runLoop && window->timing)
+    runLoop->StopTimer(*this);
+  xcb_connection_t* c = window->connection;
+  if (window->id) {
+    xcb_free_gc(c, window->gc);
+    xcb_destroy_window(c, window->id);
+    xcb_flush(c);
+  }
+  window.reset();
+}
+
+void IGraphicsX11::OnDescriptorReady(int /*fd*/) {
+  ReadEvents();
+}
+
+void IGraphicsX11::OnTimer() {
+  ReadEvents();  // events read while waiting for a reply do not wake the descriptor
+  if (window)
+    Tick();
+}
+
+void IGraphicsX11::ReadEvents() {
+  while (window) {
+    xcb_generic_event_t* event = xcb_poll_for_event(window->connection);
+    if (!event)
+      break;
+    try {
+      HandleEvent(event);
+    } catch (...) {
+      // The host's loop is the boundary: what a plug-in edit hook throws ends here.
+    }
+    std::free(event);
+  }
+  if (window && window->watching && xcb_connection_has_error(window->connection)) {
+    // The server is gone: a dead descriptor would stay readable and spin the host's loop.
+    runLoop->UnwatchDescriptor(*this);
+    window->watching = false;
+  }
+}
+
+void IGraphicsX11::HandleEvent(const void* raw) {
+  const auto* generic = static_cast<const xcb_generic_event_t*>(raw);
+  xcb_connection_t* c = window->connection;
+  switch (generic->response_type & 0x7F) {
+    case XCB_EXPOSE: {
+      const auto* e = static_cast<const xcb_expose_event_t*>(raw);
+      window->exposed =
+          window->exposed.Union(IRectangle(e->x, e->y, e->x + e->width, e->y + e->height));
+      if (e->count == 0) {
+        const IRectangle area = Clipped(window->exposed, GetWidth(), GetHeight());
+        window->exposed = IRectangle();
+        Paint(area);
+      }
+      break;
+    }
+    case XCB_BUTTON_PRESS: {
+      const auto* e = static_cast<const xcb_button_press_event_t*>(raw);
+      const int button = e->detail;
+      IMouseState state = StateOf(e->state);  // as it was before this press
+      state.leftButton = state.leftButton || button == 1;
+      state.rightButton = state.rightButton || button == 3;
+      const bool wheel = button == 4 || button == 5;
+      if (IsTextEntryOpen()) {
+        if (wheel)
+          SetEntryState(EntryCancel);
+        else if (button <= 3 && !EntryBoxArea(entryArea).Contains(e->event_x, e->event_y))
+          SetEntryState(EntryCommit);  // a press in the box itself belongs to the box
+        break;
+      }
+      if (wheel) {
+        HandleMouseWheel(e->event_x, e->event_y, state, button == 4 ? 1 : -1);
+        break;
+      }
+      if (button > 3)
+        break;  // 6 and 7 turn sideways: nothing here uses them
+      if (doubleClick.Press(e->time, e->event_x, e->event_y, button)) {
+        // The second press of a pair; only the left button's is a double click, as where the
+        // window class asks for double clicks. The press's own grab keeps the mouse.
+        if (button == 1)
+          HandleDoubleClick(e->event_x, e->event_y, state);
+        break;
+      }
+      if (button == 3) {
+        // The host may pop up its parameter menu from inside this press; it needs the pointer.
+        xcb_ungrab_pointer(c, XCB_CURRENT_TIME);
+        xcb_flush(c);
+      }
+      HandleMouseDown(e->event_x, e->event_y, state);
+      break;
+    }
+    case XCB_BUTTON_RELEASE: {
+      const auto* e = static_cast<const xcb_button_release_event_t*>(raw);
+      if (e->detail > 3)
+        break;
+      IMouseState state = StateOf(e->state);
+      state.leftButton = state.leftButton && e->detail != 1;
+      state.rightButton = state.rightButton && e->detail != 3;
+      HandleMouseUp(e->event_x, e->event_y, state);
+      break;
+    }
+    case XCB_MOTION_NOTIFY: {
+      const auto* e = static_cast<const xcb_motion_notify_event_t*>(raw);
+      const IMouseState state = StateOf(e->state);
+      if ((state.leftButton || state.rightButton) && !IsTextEntryOpen())
+        HandleMouseDrag(e->event_x, e->event_y, state);
+      break;
+    }
+    case XCB_FOCUS_OUT: {
+      const auto* e = static_cast<const xcb_focus_out_event_t*>(raw);
+      if (IsTextEntryOpen() && e->mode == XCB_NOTIFY_MODE_NORMAL &&
+          e->detail != XCB_NOTIFY_DETAIL_INFERIOR && e->detail != XCB_NOTIFY_DETAIL_POINTER)
+        SetEntryState(EntryCommit);  // the box lost the focus
+      break;
+    }
+    case XCB_KEY_PRESS: {
+      const auto* e = static_cast<const xcb_key_press_event_t*>(raw);
+      if (!IsTextEntryOpen())
+        break;
+      if (window->keysyms.empty()) {
+        const xcb_setup_t* setup = xcb_get_setup(c);
+        window->minKeycode = setup->min_keycode;
+        Freed<xcb_get_keyboard_mapping_reply_t> map{xcb_get_keyboard_mapping_reply(
+            c,
+            xcb_get_keyboard_mapping(
+                c, setup->min_keycode,
+                static_cast<uint8_t>(setup->max_keycode - setup->min_keycode + 1)),
+            nullptr)};
+        if (!map)
+          break;
+        const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(map.reply);
+        window->keysyms.assign(syms, syms + xcb_get_keyboard_mapping_keysyms_length(map.reply));
+        window->keysymsPerKeycode = map->keysyms_per_keycode;
+      }
+      const size_t row = static_cast<size_t>(e->detail - window->minKeycode) *
+                         static_cast<size_t>(window->keysymsPerKeycode);
+      if (e->detail < window->minKeycode || row >= window->keysyms.size())
+        break;
+      const X11EntryInput input = EntryInputForKeysym(
+          KeysymOfRow(&window->keysyms[row], window->keysymsPerKeycode, e->state));
+      if (input.isKey)
+        EntryBoxKey(input.key);
+      else if (input.isCharacter)
+        TypeEntryCharacter(input.character);
+      PresentArea(EntryBoxArea(entryArea));
+      break;
+    }
+    case XCB_MAPPING_NOTIFY:
+      window->keysyms.clear();  // read again at the next key
+      break;
+    default:
+      break;  // errors and everything else: nothing to do
+  }
+}
+
+bool IGraphicsX11::PresentArea(const IRectangle& area) {
+  IGraphicsHeadless::PresentArea(area);
+  KIT_IBitmap* screen = Screen();
+  if (!window || !screen)
+    return true;
+  IRectangle out = area;
+  if (GetEntryBox().IsOpen() && area.Meets(EntryBoxArea(entryArea))) {
+    DrawEntryBox(*screen, GetEntryBox(), entryStyle, entryArea);
+    out = out.Union(EntryBoxArea(entryArea));
+  }
+  out = Clipped(out, GetWidth(), GetHeight());
+  const int width = out.right - out.left;
+  if (width <= 0 || out.bottom <= out.top)
+    return true;
+  const size_t rowBytes = static_cast<size_t>(width) * 4;
+  const int bandRows = static_cast<int>(std::max<size_t>(
+      1, (window->maxRequestBytes > 64 ? window->maxRequestBytes - 64 : 0) / rowBytes));
+  for (int top = out.top; top < out.bottom; top += bandRows) {
+    const int rows = std::min(bandRows, out.bottom - top);
+    uint32_t* data = window->staging.data();
+    for (int y = 0; y < rows; ++y)
+      std::copy(screen->Row(top + y) + out.left, screen->Row(top + y) + out.right,
+                data + static_cast<size_t>(y) * static_cast<size_t>(width));
+    xcb_put_image(window->connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window->id, window->gc,
+                  static_cast<uint16_t>(width), static_cast<uint16_t>(rows),
+                  static_cast<int16_t>(out.left), static_cast<int16_t>(top), 0, window->depth,
+                  static_cast<uint32_t>(rowBytes * static_cast<size_t>(rows)),
+                  reinterpret_cast<const uint8_t*>(data));
+  }
+  xcb_flush(window->connection);
+  ++windowPresents;
+  return true;
+}
+
+void IGraphicsX11::SetKeysSelected(bool selected) {
+  const uint32_t mask = kEventMask | (selected ? kKeyMask : 0);
+  xcb_change_window_attributes(window->connection, window->id, XCB_CW_EVENT_MASK, &mask);
+}
+
+void IGraphicsX11::OpenTextEntry(IControl* control, const ITextStyle& style, const IRectangle& area,
+                                 const char* text, IParameter* parameter) {
+  if (!control || IsTextEntryOpen())
+    return;
+  IGraphicsHeadless::OpenTextEntry(control, style, area, text, parameter);
+  entryStyle = style;
+  entryArea = area;
+  if (!window)
+    return;
+  xcb_connection_t* c = window->connection;
+  SetKeysSelected(true);
+  Freed<xcb_get_input_focus_reply_t> focus{
+      xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr)};
+  window->focusBefore = focus ? focus->focus : XCB_NONE;
+  xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, window->id, XCB_CURRENT_TIME);
+  PresentArea(EntryBoxArea(area));
+}
+
+void IGraphicsX11::CloseEntryBox() {
+  IGraphicsHeadless::CloseEntryBox();
+  if (!window)
+    return;
+  xcb_connection_t* c = window->connection;
+  SetKeysSelected(false);
+  Freed<xcb_get_input_focus_reply_t> focus{
+      xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr)};
+  if (focus && focus->focus == window->id)
+    xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT,
+                        window->focusBefore == window->id
+                            ? static_cast<xcb_window_t>(XCB_INPUT_FOCUS_POINTER_ROOT)
+                            : window->focusBefore,
+                        XCB_CURRENT_TIME);
+  xcb_flush(c);
+  if (!window->closing)
+    Paint(Clipped(EntryBoxArea(entryArea), GetWidth(), GetHeight()));  // the box goes
+}
+
+bool IGraphicsX11::KeyFromHost(int character, bool down) {
+  if (IsTextEntryOpen()) {
+    if (down) {
+      switch (character) {
+        case 8:
+          EntryBoxKey(EntryKeyBackspace);
+          break;
+        case 10:
+        case 13:
+          EntryBoxKey(EntryKeyEnter);
+          break;
+        case 27:
+          EntryBoxKey(EntryKeyEscape);
+          break;
+        case 127:
+          EntryBoxKey(EntryKeyDelete);
+          break;
+        default:
+          if (character > 0 && character < 256)
+            TypeEntryCharacter(character);
+          break;
+      }
+      if (window)
+        PresentArea(EntryBoxArea(entryArea));
+    }
+    return true;  // an open box takes every key
+  }
+  if (!down)
+    return false;
+  int x = -1;
+  int y = -1;
+  if (window) {
+    xcb_connection_t* c = window->connection;
+    Freed<xcb_query_pointer_reply_t> pointer{
+        xcb_query_pointer_reply(c, xcb_query_pointer(c, window->id), nullptr)};
+    if (pointer && pointer->same_screen) {
+      x = pointer->win_x;
+      y = pointer->win_y;
+    }
+  }
+  return HandleKeyDown(x, y, KeyCodeForCharacter(character));
+}
