@@ -1,0 +1,18 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+
+// A virtual X screen of the test program's own: Xvfb on a free display number (chosen by the
+// server), set as $DISPLAY while it runs and stopped, by its process id, at the end.
+class PrivateDisplay {
+public:
+  PrivateDisplay();  // throws std::runtime_error when Xvfb does not start
+  ~PrivateDisplay();
+  const std::string& Name() const { return name; }
+
+private:
+  pid_t server = -1;
+  std::string name;
+};
