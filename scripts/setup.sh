@@ -17,6 +17,7 @@ packages=(
   g++-mingw-w64-x86-64 libz-mingw-w64-dev binutils-mingw-w64-x86-64
   wine64 xvfb xauth
   ardour ardour-lv2-plugins
+  libxcb1-dev libxcb-xtest0-dev x11-utils xdotool imagemagick
   dpkg-dev
 )
 

@@ -207,9 +207,12 @@ void IGraphicsX11::HandleEvent(const void* raw) {
       window->exposed =
           window->exposed.Union(IRectangle(e->x, e->y, e->x + e->width, e->y + e->height));
       if (e->count == 0) {
-        const IRectangle area = Clipped(window->exposed, GetWidth(), GetHeight());
+        const IRectangle exposed = window->exposed;
         window->exposed = IRectangle();
-        Paint(area);
+        FillOutside(exposed);
+        const IRectangle area = Clipped(exposed, GetWidth(), GetHeight());
+        if (area.right > area.left && area.bottom > area.top)
+          Paint(area);
       }
       break;
     }
@@ -344,6 +347,29 @@ bool IGraphicsX11::PresentArea(const IRectangle& area) {
   xcb_flush(window->connection);
   ++windowPresents;
   return true;
+}
+
+void IGraphicsX11::FillOutside(const IRectangle& exposed) {
+  // A host may size the window beyond the editor (to its own width, say): that part is black
+  // rather than whatever the screen held (the graphics context's foreground is 0).
+  xcb_rectangle_t parts[2];
+  int n = 0;
+  if (exposed.right > GetWidth())
+    parts[n++] = xcb_rectangle_t{
+        static_cast<int16_t>(std::max(exposed.left, GetWidth())), static_cast<int16_t>(exposed.top),
+        static_cast<uint16_t>(exposed.right - std::max(exposed.left, GetWidth())),
+        static_cast<uint16_t>(exposed.bottom - exposed.top)};
+  if (exposed.bottom > GetHeight() && exposed.left < GetWidth())
+    parts[n++] =
+        xcb_rectangle_t{static_cast<int16_t>(exposed.left),
+                        static_cast<int16_t>(std::max(exposed.top, GetHeight())),
+                        static_cast<uint16_t>(std::min(exposed.right, GetWidth()) - exposed.left),
+                        static_cast<uint16_t>(exposed.bottom - std::max(exposed.top, GetHeight()))};
+  if (n > 0) {
+    xcb_poly_fill_rectangle(window->connection, window->id, window->gc, static_cast<uint32_t>(n),
+                            parts);
+    xcb_flush(window->connection);
+  }
 }
 
 void IGraphicsX11::SetKeysSelected(bool selected) {

@@ -52,6 +52,7 @@ private:
   void ReadEvents();
   void HandleEvent(const void* event);
   void SetKeysSelected(bool selected);
+  void FillOutside(const IRectangle& exposed);
 
   IEditorRunLoop* runLoop = nullptr;
   std::unique_ptr<Window> window;
