@@ -13,6 +13,7 @@ enum IKeyCode {
   KeyNotMapped = -1
 };
 
-// The key code of a character key: space, digits and letters (either case); KeyNotMapped for
-// every other character. Arrows have no character; each window system maps them itself.
-IKeyCode KeyCodeForCharacter(int ch);
+// The key code (IKeyCode) of a character key: space, digits and letters (either case);
+// KeyNotMapped for every other character. Arrows have no character; each window system maps
+// them itself. An int: digit and letter codes lie beyond the enumeration's named values.
+int KeyCodeForCharacter(int ch);

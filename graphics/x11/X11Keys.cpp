@@ -62,7 +62,7 @@ X11EntryInput EntryInputForKeysym(uint32_t keysym) {
   return in;
 }
 
-IKeyCode KeyCodeForKeysym(uint32_t keysym) {
+int KeyCodeForKeysym(uint32_t keysym) {
   switch (keysym) {
     case 0xFF52:
       return KeyArrowUp;

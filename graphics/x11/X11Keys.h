@@ -18,7 +18,7 @@ struct X11EntryInput {
 X11EntryInput EntryInputForKeysym(uint32_t keysym);
 
 // The control key code of a keysym (space, arrows, digits, letters), else KeyNotMapped.
-IKeyCode KeyCodeForKeysym(uint32_t keysym);
+int KeyCodeForKeysym(uint32_t keysym);
 
 // The keysym of a key press: column 0 of the key's row in the keyboard mapping, column 1 with
 // Shift, and column 1 for keypad keys while NumLock (Mod2) is on; a missing (0) column 1 falls
