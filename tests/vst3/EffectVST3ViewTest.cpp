@@ -74,14 +74,20 @@ constexpr FIDString kOwnType = "X11EmbedWindowID";
 constexpr FIDString kOtherType = "HWND";
 #endif
 
-TEST(EffectVST3View, WithAnEditor) {
-  auto plugin = MakePlugin();
+// A plug-in with a recording editor, and a view of it.
+class ViewWithEditor : public ::testing::Test {
+protected:
+  void SetUp() override {
+    plugin->AttachEditor(editor);
+    editorLog.clear();
+  }
+  IPtr<TestPlugin> plugin = MakePlugin();
   EventLog editorLog;
-  auto* editor = new FakeEditor(editorLog);
-  plugin->AttachEditor(editor);
-  editorLog.clear();
-  auto view = CreateView(*plugin);
+  FakeEditor* editor = new FakeEditor(editorLog);  // the plug-in owns it
+  IPtr<IPlugView> view = CreateView(*plugin);
+};
 
+TEST_F(ViewWithEditor, AnswersTheProtocol) {
   EXPECT_EQ(view->isPlatformTypeSupported(kOwnType), kResultTrue);
   for (FIDString type : {kOtherType, "hwnd", "HWND ", "x11embedwindowid", "NSView", "",
                          static_cast<const char*>(nullptr)})
@@ -125,13 +131,7 @@ TEST(EffectVST3View, WithAnEditor) {
 #ifndef _WIN32
 // An X11 window cannot live without the host's loop, nor when it fails to open: the view then
 // answers kResultFalse, tells the plug-in nothing and keeps no reference to the loop.
-TEST(EffectVST3View, AnX11WindowNeedsTheHostsRunLoop) {
-  auto plugin = MakePlugin();
-  EventLog editorLog;
-  auto* editor = new FakeEditor(editorLog);
-  plugin->AttachEditor(editor);
-  editorLog.clear();
-  auto view = CreateView(*plugin);
+TEST_F(ViewWithEditor, AnX11WindowNeedsTheHostsRunLoop) {
   int parent = 0;
 
   auto noLoop = IPtr<host::PlugFrame>::adopt(new host::PlugFrame);
@@ -151,12 +151,7 @@ TEST(EffectVST3View, AnX11WindowNeedsTheHostsRunLoop) {
 #endif
 
 // Keys the host forwards reach the editor; only a key it used is answered kResultTrue.
-TEST(EffectVST3View, ForwardedKeysGoToTheEditor) {
-  auto plugin = MakePlugin();
-  EventLog editorLog;
-  plugin->AttachEditor(new FakeEditor(editorLog));
-  editorLog.clear();
-  auto view = CreateView(*plugin);
+TEST_F(ViewWithEditor, ForwardedKeysGoToTheEditor) {
   EXPECT_EQ(view->onKeyDown(u'k', 0, 0), kResultTrue);
   EXPECT_EQ(view->onKeyDown(u'x', 0, 0), kResultFalse);
   EXPECT_EQ(view->onKeyUp(u'x', 0, 0), kResultFalse);

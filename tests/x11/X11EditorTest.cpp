@@ -8,6 +8,7 @@
 #include "tools/vst3host/ComponentHandler.h"
 #include "tools/vst3host/HostApplication.h"
 #include "tools/vst3host/MemoryStream.h"
+#include "tools/vst3host/MonoBlock.h"
 #include "tools/vst3host/ParameterChanges.h"
 #include "tools/vst3host/PlugFrame.h"
 #include "tools/vst3host/RunLoop.h"
@@ -425,24 +426,11 @@ TEST_F(X11Editor, TheKnobFollowsTheAudioThread) {
   std::atomic<bool> done{false};
   std::thread audio([&] {
     double in[64] = {}, out[64];
-    double* ins[] = {in};
-    double* outs[] = {out};
     for (int block = 0; block < kBlocks; ++block) {
       auto changes = IPtr<host::ParameterChanges>::adopt(new host::ParameterChanges);
       changes->addChange(kDelay, 0, rampValue(block));
-      AudioBusBuffers inBus{}, outBus{};
-      inBus.numChannels = outBus.numChannels = 1;
-      inBus.channelBuffers64 = ins;
-      outBus.channelBuffers64 = outs;
-      ProcessData data{};
-      data.processMode = kRealtime;
-      data.symbolicSampleSize = kSample64;
-      data.numSamples = 64;
-      data.numInputs = data.numOutputs = 1;
-      data.inputs = &inBus;
-      data.outputs = &outBus;
-      data.inputParameterChanges = changes.get();
-      plugin->effect->process(data);
+      host::MonoBlock data(in, out, 64, changes.get());
+      plugin->effect->process(data.data());
       std::this_thread::sleep_for(1ms);
     }
     done = true;
