@@ -28,6 +28,14 @@ IEffectVST3View::IEffectVST3View(IEffectVST3& owner) : plugin(owner) {
 }
 
 IEffectVST3View::~IEffectVST3View() {
+  if (runLoop) {
+    // Released while attached: the window it opened on the host's loop goes with the loop.
+    if (IEditorGraphics* editor = plugin.GetEditor()) {
+      editor->CloseEditorWindow();
+      editor->SetRunLoop(nullptr);
+    }
+    runLoop.reset();
+  }
   plugin.ForgetView(this);
   plugin.release();  // may destroy the plug-in
 }

@@ -148,6 +148,20 @@ TEST_F(ViewWithEditor, AnX11WindowNeedsTheHostsRunLoop) {
   EXPECT_TRUE(plugin->log.empty());
   EXPECT_EQ(RefCount(static_cast<IRunLoop*>(runLoop.get())), 2u);
 }
+
+// A host that releases an attached view without removing it: the window does not outlive the
+// run loop it was registered with.
+TEST_F(ViewWithEditor, AViewReleasedWhileAttachedClosesItsWindow) {
+  auto runLoop = IPtr<host::RunLoop>::adopt(new host::RunLoop);
+  auto frame = IPtr<host::PlugFrame>::adopt(new host::PlugFrame(runLoop));
+  ASSERT_EQ(view->setFrame(frame.get()), kResultOk);
+  int parent = 0;
+  ASSERT_EQ(view->attached(&parent, kOwnType), kResultOk);
+  view.reset();
+  EXPECT_EQ(editorLog, (EventLog{"run-loop", "open-window", "close-window", "no-run-loop"}));
+  EXPECT_EQ(runLoop->HandlerCount() + runLoop->TimerCount(), 0);
+  EXPECT_EQ(editor->runLoop, nullptr);
+}
 #endif
 
 // Keys the host forwards reach the editor; only a key it used is answered kResultTrue.

@@ -1,8 +1,11 @@
 #include "tools/vst3host/RunLoop.h"
 
+#ifndef _WIN32
 #include <poll.h>
+#endif
 
 #include <algorithm>
+#include <thread>
 
 namespace vst::host {
 
@@ -61,15 +64,20 @@ void RunLoop::Run(std::chrono::milliseconds duration) {
     for (const Timer& t : timers_)
       wake = std::min(wake, t.due);
     const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(wake - now).count();
+    // Handlers may unregister themselves or others: call from copies, checking each is still in.
+    std::vector<Watch> ready;
+#ifndef _WIN32
     std::vector<pollfd> fds;
     for (const Watch& w : handlers_)
       fds.push_back(pollfd{w.fd, POLLIN, 0});
     ::poll(fds.data(), fds.size(), static_cast<int>(std::max<long long>(wait, 0)));
-    // Handlers may unregister themselves or others: call from copies, checking each is still in.
-    std::vector<Watch> ready;
     for (size_t i = 0; i < fds.size(); ++i)
       if (fds[i].revents & (POLLIN | POLLHUP | POLLERR))
         ready.push_back(handlers_[i]);
+#else
+    // Windows hosts have no such loop; here it only runs the timers.
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::max<long long>(wait, 0)));
+#endif
     for (const Watch& w : ready)
       if (std::any_of(handlers_.begin(), handlers_.end(),
                       [&w](const Watch& h) { return h.handler.get() == w.handler.get(); }))

@@ -1,6 +1,6 @@
-// A host's Linux run loop: descriptors watched for reading and timers, run on the calling
-// thread by Run, with counts of what is registered now and was ever registered, so a test sees
-// what an editor leaves behind.
+// A host's Linux run loop: descriptors watched for reading (POSIX only) and timers, run on the
+// calling thread by Run, with counts of what is registered now and was ever registered, so a
+// test sees what an editor leaves behind.
 #pragma once
 
 #include <chrono>
