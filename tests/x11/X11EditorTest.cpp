@@ -170,12 +170,14 @@ protected:
     const double g = shift ? 40.0 : 4.0;
     double v = plugin->Normalized(knob.id);
     std::vector<double> expected;
-    window->MovePointer(knob.x, knob.y);
+    // The fine drag presses 4 pixels lower: no double click with the plain drag's press.
+    const int y = shift ? knob.y + 4 : knob.y;
+    window->MovePointer(knob.x, y);
     if (shift)
       window->Key(kShiftL, true);
     window->Button(1, true);
     for (int step = 1; step <= 2; ++step) {
-      window->MovePointer(knob.x, knob.y - 10 * step);
+      window->MovePointer(knob.x, y - 10 * step);
       v = std::clamp(
           v + static_cast<double>(-10) / (static_cast<double>(knob.top) - knob.bottom) / g, 0.0,
           1.0);
@@ -221,6 +223,39 @@ TEST_F(X11Editor, OpensAChildWindowOnTheHostsRunLoop) {
   EXPECT_EQ(loop->TimerCount(), 1);
   EXPECT_EQ(loop->LastTimerPeriod(), 40u);
   EXPECT_STREQ(editor->DrawingApiName(), "X11");
+}
+
+// What a host may do to the window: make it wider than the editor (the rest is black, the
+// editor unchanged), destroy its own window first, or hand over no window at all.
+TEST_F(X11Editor, HostsThatSizeDestroyOrGiveNoWindow) {
+  window->Resize(EditorWindow(), 380, 130);
+  Settle();
+  const auto wide = window->Pixels(EditorWindow(), 0, 0, 380, 130);
+  ASSERT_EQ(wide.size(), 380u * 130u);
+  for (int y = 0; y < 130; ++y)
+    for (int x = 0; x < 380; ++x)
+      if (x >= kWidth || y >= kHeight) {
+        ASSERT_EQ(wide[static_cast<size_t>(y * 380 + x)], 0u) << x << "," << y;
+      }
+  EXPECT_EQ(Differing(OnScreen(), Snapshot()), 0);
+
+  plugin->view->removed();
+  {
+    host::X11HostWindow doomed(200, 200, 500, 0);
+    ASSERT_EQ(plugin->view->attached(doomed.Handle(), "X11EmbedWindowID"), kResultOk);
+    loop->Run(50ms);
+  }  // the host's window, and the editor's inside it, are gone before removed()
+  loop->Run(50ms);
+  EXPECT_EQ(plugin->view->removed(), kResultOk);
+  EXPECT_EQ(loop->HandlerCount() + loop->TimerCount(), 0);
+
+  const int registrations = loop->Registrations();
+  EXPECT_EQ(
+      plugin->view->attached(reinterpret_cast<void*>(uintptr_t{0x1F00001}), "X11EmbedWindowID"),
+      kResultFalse);  // no such window
+  EXPECT_EQ(plugin->view->attached(nullptr, "X11EmbedWindowID"), kResultFalse);
+  EXPECT_EQ(loop->Registrations(), registrations);
+  Attach();
 }
 
 TEST_F(X11Editor, ShowsTheSnapshotAtTheDefaultsAndAfterEachPreset) {

@@ -105,6 +105,13 @@ std::vector<uint32_t> X11HostWindow::Pixels(uint32_t window, int x, int y, int w
   return pixels;
 }
 
+void X11HostWindow::Resize(uint32_t window, int width, int height) {
+  const uint32_t size[] = {static_cast<uint32_t>(width), static_cast<uint32_t>(height)};
+  xcb_configure_window(connection_, window, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT,
+                       size);
+  Sync();
+}
+
 void X11HostWindow::Fake(uint8_t type, uint8_t detail, int x, int y) {
   xcb_test_fake_input(connection_, type, detail, XCB_CURRENT_TIME,
                       type == XCB_MOTION_NOTIFY ? root_ : XCB_NONE, static_cast<int16_t>(x),

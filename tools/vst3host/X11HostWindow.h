@@ -28,6 +28,9 @@ public:
   // empty when the window cannot be read.
   std::vector<uint32_t> Pixels(uint32_t window, int x, int y, int width, int height) const;
 
+  // Sizes any window, as a host sizes the editor's to fit its own.
+  void Resize(uint32_t window, int width, int height);
+
   // Pointer at (x, y) of this window (outside it too), buttons 1-7, keys by keysym.
   void MovePointer(int x, int y);
   void Button(int button, bool press);
