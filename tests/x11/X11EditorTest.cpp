@@ -428,16 +428,19 @@ TEST_F(X11Editor, KeysTheEditorDoesNotUseReachTheHost) {
   window->TakeKeyPresses();
   window->MovePointer(115, 47);
   window->TypeText("q");
-  Settle();
-  EXPECT_EQ(window->TakeKeyPresses(), 1);  // through the editor to the host's window
+  int presses = 0;
+  // Through the editor to the host's window (the server delivers fake input in its own time).
+  EXPECT_TRUE(loop->RunUntil([&] { return (presses += window->TakeKeyPresses()) >= 1; }, 2s));
+  EXPECT_EQ(presses, 1);
   EXPECT_EQ(plugin->view->onKeyDown(u'q', 0, 0), kResultFalse);
   // With the box open, keys are the box's, from the window and from the host alike.
   OpenEntry();
   window->TakeKeyPresses();
   window->TypeText("4");
+  ASSERT_TRUE(loop->RunUntil([&] { return editor->EntryBoxText() == "4"; }, 2s));
   Settle();
-  EXPECT_EQ(plugin->view->onKeyDown(u'2', 0, 0), kResultTrue);
   EXPECT_EQ(window->TakeKeyPresses(), 0);
+  EXPECT_EQ(plugin->view->onKeyDown(u'2', 0, 0), kResultTrue);
   EXPECT_EQ(editor->EntryBoxText(), "42");
   EXPECT_EQ(plugin->view->onKeyDown(u'\r', 0, 0), kResultTrue);
   Settle();
