@@ -6,6 +6,7 @@
 #include "graphics/IEditorCount.h"
 #include "graphics/IFontCache.h"
 #include "platform/kit/KIT_Blit.h"
+#include "platform/kit/KIT_PngLoader.h"
 
 #include <algorithm>
 #include <cstring>
@@ -224,4 +225,17 @@ bool IGraphics::HasPngExtension(const char* name) {
       return false;
   }
   return extension[3] == '\0';
+}
+
+std::unique_ptr<KIT_IBitmap> IGraphics::LoadPngPicture(KIT_Module module, int resourceNumber,
+                                                       const char* name) {
+  if (!HasPngExtension(name))
+    return nullptr;
+#if VELMORA_KIT_PNG
+  return KIT_LoadPngResource(module, resourceNumber);
+#else
+  (void)module;
+  (void)resourceNumber;
+  return nullptr;  // a kit built without its PNG loader has no pictures
+#endif
 }

@@ -2,7 +2,6 @@
 
 #include "graphics/ValueEntry.h"
 #include "platform/kit/KIT_Blit.h"
-#include "platform/kit/KIT_PngLoader.h"
 
 #include <algorithm>
 #include <cstring>
@@ -138,14 +137,7 @@ void IGraphicsHeadless::PasteIntoEntryBox(const char* text) {
 
 std::unique_ptr<KIT_IBitmap> IGraphicsHeadless::LoadPlatformBitmap(int resourceNumber,
                                                                    const char* name) {
-  if (!HasPngExtension(name))
-    return nullptr;
-#if VELMORA_KIT_PNG
-  return KIT_LoadPngResource(resources, resourceNumber);
-#else
-  (void)resourceNumber;
-  return nullptr;  // a kit built without its PNG loader has no pictures
-#endif
+  return LoadPngPicture(resources, resourceNumber, name);
 }
 
 void IGraphicsHeadless::ReadEntryBox(char* out, int size) {

@@ -44,7 +44,11 @@ TEST_F(ModuleTest, SizeAndPlatformTypes) {
     EXPECT_EQ(rect.left, -1);
     EXPECT_EQ(rect.bottom, -4);
   }
+#ifdef _WIN32
   EXPECT_EQ(view->isPlatformTypeSupported("HWND"), editor ? kResultTrue : kResultFalse);
+#else
+  EXPECT_EQ(view->isPlatformTypeSupported("HWND"), kResultFalse) << "a Windows type";
+#endif
   for (FIDString type :
        {"X11EmbedWindowID", "NSView", "hwnd", "HWND2", "", static_cast<const char*>(nullptr)})
     EXPECT_EQ(view->isPlatformTypeSupported(type), kResultFalse) << (type ? type : "(null)");
