@@ -79,12 +79,15 @@ void* IGraphicsWin::OpenEditorWindow(void* parent) {
   int w = GetWidth();
   int h = GetHeight();
   if (window) {
+    // Where the open window is inside the parent's client area, which child positions count from
+    // (the parent's own window rectangle would add its frame, and the editor would creep by it at
+    // every reopening).
     RECT own;
-    RECT outer;
     GetWindowRect(static_cast<HWND>(window), &own);
-    GetWindowRect(static_cast<HWND>(parent), &outer);
-    x = own.left - outer.left;
-    y = own.top - outer.top;
+    POINT corner = {own.left, own.top};
+    ScreenToClient(static_cast<HWND>(parent), &corner);
+    x = corner.x;
+    y = corner.y;
     w = own.right - own.left;
     h = own.bottom - own.top;
     CloseEditorWindow();
