@@ -15,7 +15,7 @@ packages=(
   libsndfile1-dev gnuplot-nox
   clang libclang-rt-14-dev
   g++-mingw-w64-x86-64 libz-mingw-w64-dev binutils-mingw-w64-x86-64
-  wine64 xvfb xauth
+  wine64 xvfb xauth imagemagick
   ardour ardour-lv2-plugins
   dpkg-dev
 )

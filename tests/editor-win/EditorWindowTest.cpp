@@ -2,8 +2,9 @@
 // and mouse and key messages as the system delivers them.
 #include "tests/editor-win/EditorHost.h"
 
-#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 namespace editorwin {
 namespace {
@@ -161,6 +162,30 @@ TEST_F(EditorWindowTest, KeysReachTheHostsTopLevelWindow) {
       {WM_KEYDOWN, VK_UP},    {WM_KEYUP, VK_UP},    {WM_KEYDOWN, VK_F5}, {WM_KEYUP, VK_F5}};
   EXPECT_EQ(HostKeyMessages(), expected);
   EXPECT_EQ(host->Normalized(kFeedforward), before);
+}
+
+// Not part of the suite: scripts/editor-screenshot.sh runs it to photograph the screen. The editor
+// after a few drags and a typed value, left open for VELMORA_SHOW_SECONDS (default 5).
+TEST_F(EditorWindowTest, DISABLED_StaysOpenForAScreenshot) {
+  auto host = NewHost();
+  ASSERT_TRUE(host->Open(60, 60));
+  Drag(host->Editor(), 115, 47, 30);
+  Drag(host->Editor(), 184, 47, -20);
+  Drag(host->Editor(), 253, 47, -15);
+  Press(host->Editor(), 46, 80);
+  Release(host->Editor(), 46, 80);
+  HWND box = FindWindowExA(host->Editor(), nullptr, "EDIT", nullptr);
+  ASSERT_NE(box, nullptr);
+  for (char c : std::string("250"))
+    SendMessageA(box, WM_CHAR, static_cast<WPARAM>(c), 1);
+  SendMessageA(box, WM_KEYDOWN, VK_RETURN, 1);
+  ASSERT_TRUE(Pump(1000, [box] { return !IsWindow(box); }));
+  EXPECT_NEAR(host->Plain(kDelay), 250.0, 1e-9);
+  const char* seconds = std::getenv("VELMORA_SHOW_SECONDS");
+  std::printf("editor open at (60, 60) of the screen, Delay %.1f ms\n", host->Plain(kDelay));
+  std::fflush(stdout);
+  Pump(1000 * (seconds ? std::atoi(seconds) : 5));
+  SavePng(host->Screen(), VELMORA_ARTIFACT_DIR "/editor-window-shown.png");
 }
 
 }  // namespace
