@@ -3,6 +3,7 @@
 #include "effect/VelmoraConstants.h"
 #include "effect/VelmoraEditor.h"
 #include "framework/IEffectLock.h"
+#include "framework/Unexpected.h"
 
 #include <algorithm>
 #include <cmath>
@@ -72,6 +73,7 @@ void Velmora::PrepareToProcess() {
     }
     delayFilter.FullSetup();  // silences the line whether or not the rate changed
   } catch (...) {
+    VELMORA_UNLESS_OUT_OF_MEMORY("preparing the filters");
     // Nothing may reach the host; the filters keep what they had.
   }
 }
@@ -114,6 +116,8 @@ void Velmora::ParameterChanged(int index) {
         break;
     }
   } catch (...) {
+    // Every value is limited above so that no filter refuses it.
+    VELMORA_UNEXPECTED("a filter refused a parameter value");
     // A refused setting keeps the previous one; the guard releases the lock.
   }
 }
@@ -126,6 +130,7 @@ void Velmora::ProcessBlock(double** inputs, double** outputs, int frames) {
     sink.SetPointer(outputs[0], frames);
     sink.Process(frames);
   } catch (...) {
+    VELMORA_UNLESS_OUT_OF_MEMORY("processing a block");
     // Cannot happen with the chain built here; should it, the host gets silence, not an exception.
     std::fill(outputs[0], outputs[0] + frames, 0.0);
   }

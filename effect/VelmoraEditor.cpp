@@ -3,6 +3,7 @@
 #include "effect/IKnobMultiControlText.h"
 #include "effect/VelmoraConstants.h"
 #include "framework/IEffectBase.h"
+#include "framework/Unexpected.h"
 #include "graphics/IGraphicsHeadless.h"
 #include "graphics/IKnobMultiControl.h"
 #include "graphics/win32/IGraphicsWin.h"
@@ -60,6 +61,7 @@ IGraphics* CreateVelmoraGraphics(IEffectBase& plugin, int width, int height, int
     return new IGraphicsHeadless(&plugin, width, height, framesPerSecond, VelmoraResourceModule());
 #endif
   } catch (...) {
+    VELMORA_UNLESS_OUT_OF_MEMORY("making the editor's graphics host");
     return nullptr;
   }
 }
@@ -72,6 +74,7 @@ IGraphicsHeadless* HeadlessVelmoraEditor(IEffectBase& plugin) {
     headless =
         new IGraphicsHeadless(&plugin, kWidth, kHeight, kFramesPerSecond, VelmoraResourceModule());
   } catch (...) {
+    VELMORA_UNLESS_OUT_OF_MEMORY("making a headless editor");
     return nullptr;
   }
   return BuildVelmoraEditor(plugin, headless) ? headless : nullptr;
@@ -84,12 +87,14 @@ bool BuildVelmoraEditor(IEffectBase& plugin, IGraphics* host) {
   try {
     AddControls(*graphics, plugin);
   } catch (...) {
+    VELMORA_UNLESS_OUT_OF_MEMORY("adding the editor's controls");
     return false;  // no memory for a control: no editor rather than half of one
   }
   IGraphics* editor = graphics.release();
   try {
     plugin.AttachEditor(editor);
   } catch (...) {
+    VELMORA_UNLESS_OUT_OF_MEMORY("attaching the editor");
     if (plugin.GetEditor() != editor)
       delete editor;
     return false;

@@ -1,5 +1,6 @@
 #include "graphics/IGraphicsHeadless.h"
 
+#include "framework/Unexpected.h"
 #include "graphics/ValueEntry.h"
 #include "platform/kit/KIT_Blit.h"
 
@@ -21,6 +22,7 @@ void IGraphicsHeadless::PrepareDrawing() {
   try {
     screen = std::make_unique<KIT_MemBitmap>(GetWidth(), GetHeight());
   } catch (...) {
+    VELMORA_UNLESS_OUT_OF_MEMORY("making the headless screen");
     screen.reset();  // presenting then shows nothing
   }
 }
