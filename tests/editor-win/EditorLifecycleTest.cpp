@@ -3,6 +3,7 @@
 #include "tests/editor-win/EditorHost.h"
 
 #include <cstdio>
+#include <thread>
 
 namespace editorwin {
 namespace {
@@ -43,11 +44,16 @@ TEST_F(EditorWindowTest, AudioThreadChangesReachTheWindowAtTheNextTick) {
   ASSERT_TRUE(host->WaitForPresent());
   const Picture before = host->Screen();
 
-  // A block with a Delay queue, as the host's audio thread delivers it.
-  double in[64] = {}, out[64] = {};
+  // A block with a Delay queue, on a thread of its own as a host's audio thread.
   auto changes = moduletest::Changes({{kDelay, 0.5}});
-  ASSERT_EQ(moduletest::ProcessMono(*host->Instance().processor, in, out, 64, changes.get()),
-            kResultOk);
+  IAudioProcessor& processor = *host->Instance().processor;
+  tresult processed = kResultFalse;
+  std::thread audio([&] {
+    double in[64] = {}, out[64] = {};
+    processed = moduletest::ProcessMono(processor, in, out, 64, changes.get());
+  });
+  audio.join();
+  ASSERT_EQ(processed, kResultOk);
   ASSERT_TRUE(host->WaitForPresent()) << "the change is painted";
   const Picture after = host->Screen();
   EXPECT_GT(Compare(after, before, kDelayKnob).inside, 50) << "the knob turned on screen";

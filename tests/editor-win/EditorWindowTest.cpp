@@ -41,6 +41,8 @@ TEST_F(EditorWindowTest, TheFirstTickPaintsTheWholeEditorAndAnIdleOneNothing) {
   EXPECT_GT(Compare(screen, Picture(), kNowhere).outside, kWidth * kHeight * 9 / 10)
       << "the window shows the editor, not a blank frame";
   ExpectShowsItsState(*host, "at the defaults");
+  std::printf("text band: %d pixels differ from the headless picture\n",
+              Compare(screen, host->Headless(), kTextBand).inside);
   SavePng(screen, VELMORA_ARTIFACT_DIR "/editor-window-defaults.png");
 
   const long long presents = host->Probe().presents;
