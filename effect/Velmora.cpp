@@ -25,6 +25,20 @@ bool FilterRate(double sampleRate, int32_t& rate) {
   return true;
 }
 
+// A product this close below a whole number of samples counts as that number: a host's
+// normalised value for 10 ms comes back as 9.999999999 ms, which would truncate to a sample short.
+constexpr double kWholeSampleTolerance = 1e-6;
+
+// The tail ends when the echoes have fallen below -120 dB.
+constexpr double kTailFloor = 1e-6;
+
+// Samples for a delay of `samples` (already limited to the line): truncated toward zero unless
+// within the tolerance below the next whole number.
+int64_t WholeSamples(double samples) {
+  const double next = std::floor(samples) + 1.0;
+  return static_cast<int64_t>(next - samples <= kWholeSampleTolerance ? next : std::floor(samples));
+}
+
 }  // namespace
 
 Velmora::Velmora()
@@ -62,7 +76,8 @@ void Velmora::PrepareToProcess() {
   IEffectLock guard(*this);
   try {
     int32_t rate = 0;
-    if (FilterRate(GetSampleRate(), rate) && rate != source.GetOutputSamplingRate()) {
+    const bool usable = FilterRate(GetSampleRate(), rate);
+    if (usable && rate != source.GetOutputSamplingRate()) {
       for (Quorl::BaseFilter* filter :
            {static_cast<Quorl::BaseFilter*>(&source), static_cast<Quorl::BaseFilter*>(&delayFilter),
             static_cast<Quorl::BaseFilter*>(&sink)}) {
@@ -71,6 +86,9 @@ void Velmora::PrepareToProcess() {
       }
     }
     delayFilter.FullSetup();  // silences the line whether or not the rate changed
+    // The delay is a time: once "Delay" has been applied, the new rate gives it a new count.
+    if (usable && delayApplied)
+      ApplyDelay(GetParameter(kDelay)->GetValue());
   } catch (...) {
     // Nothing may reach the host; the filters keep what they had.
   }
@@ -83,7 +101,22 @@ void Velmora::ApplyDelay(double milliseconds) {
   // Limited before truncation, so no out-of-range double is converted and SetDelay never refuses.
   const double limited =
       std::min(std::max(samples, 0.0), static_cast<double>(kDelayLineLength - 1));
-  delayFilter.SetDelay(static_cast<int64_t>(limited));
+  delayFilter.SetDelay(WholeSamples(limited));
+  delayApplied = true;
+}
+
+int64_t Velmora::CurrentTailSamples() {
+  IEffectLock guard(*this);
+  const int64_t delay = delayFilter.GetDelay();
+  const double feedback = std::abs(delayFilter.GetFeedback());
+  if (delay == 0 || feedback == 0.0)
+    return delay;  // the feed-forward echo, or nothing at delay 0
+  if (!(feedback < 1.0))
+    return -1;  // the loop never dies away
+  // Echo k of the loop has the height feedback^k: count them until one is below -120 dB, and
+  // add the feed-forward echo one delay after the input.
+  const double echoes = std::ceil(std::log(kTailFloor) / std::log(feedback));
+  return delay * (1 + static_cast<int64_t>(echoes));
 }
 
 void Velmora::ParameterChanged(int index) {
