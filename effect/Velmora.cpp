@@ -108,15 +108,18 @@ void Velmora::ApplyDelay(double milliseconds) {
 int64_t Velmora::CurrentTailSamples() {
   IEffectLock guard(*this);
   const int64_t delay = delayFilter.GetDelay();
-  const double feedback = std::abs(delayFilter.GetFeedback());
-  if (delay == 0 || feedback == 0.0)
-    return delay;  // the feed-forward echo, or nothing at delay 0
-  if (!(feedback < 1.0))
+  const double g = delayFilter.GetFeedback();
+  // Echo m (m >= 1) of an impulse has the height |blend * g + feedforward| * |g|^(m - 1).
+  const double first = std::abs(delayFilter.GetBlend() * g + delayFilter.GetFeedforward());
+  if (delay == 0)
+    return 0;
+  if (g == 0.0 || !(first > 0.0))
+    return delay;  // at most the feed-forward echo
+  if (!(std::abs(g) < 1.0))
     return -1;  // the loop never dies away
-  // Echo k of the loop has the height feedback^k: count them until one is below -120 dB, and
-  // add the feed-forward echo one delay after the input.
-  const double echoes = std::ceil(std::log(kTailFloor) / std::log(feedback));
-  return delay * (1 + static_cast<int64_t>(echoes));
+  // The last echo at or above -120 dB.
+  const double last = 1.0 + std::floor(std::log(kTailFloor / first) / std::log(std::abs(g)));
+  return delay * std::max<int64_t>(1, static_cast<int64_t>(last));
 }
 
 void Velmora::ParameterChanged(int index) {

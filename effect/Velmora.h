@@ -32,9 +32,8 @@ public:
   // Channel 0 of each side only. frames <= 0 or a missing channel 0 does nothing. No lock of
   // its own: the caller holds it.
   void ProcessBlock(double** inputs, double** outputs, int frames) override;
-  // The delay filter's settings of the moment: its delay, and with feedback one delay more for
-  // each echo of the loop until one falls below -120 dB (|feedback| < 1 keeps it finite; -1,
-  // endless, otherwise). Takes the lock.
+  // The delay filter's settings of the moment: the delay, and with feedback up to the last echo
+  // at or above -120 dB (|feedback| < 1 keeps it finite; -1, endless, otherwise). Takes the lock.
   int64_t CurrentTailSamples() override;
 
   // Read-only views of the chain, for inspection.
