@@ -39,8 +39,10 @@ done
 
 stage "install step"
 # What scripts/main.sh does to ~/.vst3, into a scratch folder over an older copy that holds a
-# file the new bundle has not: the whole bundle is replaced.
-install_dir=$(mktemp -d)
+# file the new bundle has not: the whole bundle is replaced, and nothing else is left in the
+# folder (a host scans it recursively) or beside it.
+install_root=$(mktemp -d)
+install_dir=$install_root/.vst3
 mkdir -p "$install_dir/Velmora.vst3/Contents" && touch "$install_dir/Velmora.vst3/Contents/stale"
 bash scripts/install-vst3.sh build/native/Velmora.vst3 "$install_dir"
 installed=$install_dir/Velmora.vst3/Contents/x86_64-linux/Velmora.so
@@ -49,7 +51,12 @@ if [ -e "$install_dir/Velmora.vst3/Contents/stale" ] ||
   echo "test: the install step did not replace the bundle in $install_dir" >&2
   exit 1
 fi
-rm -rf "$install_dir"
+if [ "$(ls -A "$install_dir")" != Velmora.vst3 ] || [ "$(ls -A "$install_root")" != .vst3 ]; then
+  echo "test: the install step left more than the bundle:" >&2
+  ls -AR "$install_root" >&2
+  exit 1
+fi
+rm -rf "$install_root"
 
 stage "build and test: mingw (Windows x64 under wine)"
 # Windows that tests open need a display; one virtual screen serves the stage.
