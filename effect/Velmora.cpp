@@ -26,8 +26,12 @@ bool FilterRate(double sampleRate, int32_t& rate) {
 }
 
 // A product this close below a whole number of samples counts as that number: a host's
-// normalised value for 10 ms comes back as 9.999999999 ms, which would truncate to a sample short.
+// normalised value for 10 ms comes back a hair short of it, which would truncate to a sample
+// short. Hosts that keep positions in single precision (Ardour sends 10 ms at 48 kHz as
+// 479.99999327 samples) are off by up to 2^-23 of the count on this curve (exponent 2), so the
+// tolerance is 2^-22 of the count, and never less than a millionth of a sample.
 constexpr double kWholeSampleTolerance = 1e-6;
+constexpr double kWholeSampleRelativeTolerance = 1.0 / (1 << 22);
 
 // The tail ends when the echoes have fallen below -120 dB.
 constexpr double kTailFloor = 1e-6;
@@ -36,7 +40,8 @@ constexpr double kTailFloor = 1e-6;
 // within the tolerance below the next whole number.
 int64_t WholeSamples(double samples) {
   const double next = std::floor(samples) + 1.0;
-  return static_cast<int64_t>(next - samples <= kWholeSampleTolerance ? next : std::floor(samples));
+  const double tolerance = std::max(kWholeSampleTolerance, samples * kWholeSampleRelativeTolerance);
+  return static_cast<int64_t>(next - samples <= tolerance ? next : std::floor(samples));
 }
 
 }  // namespace

@@ -15,8 +15,8 @@ using VelmoraBase = IEffectVST3;
 //
 // Nothing here throws to its caller. Parameter values are applied defensively: a non-finite
 // value keeps the filter's setting, "Delay" is limited to the line, "Feedback" to +-100 %.
-// "Delay" in samples truncates, except that a count within 1e-6 below a whole number is that
-// number.
+// "Delay" in samples truncates, except that a count a hair below a whole number (within 2^-22 of
+// it, at least 1e-6) is that number, as a host's normalised round trip gives it.
 class Velmora : public VelmoraBase {
 public:
   Velmora();

@@ -352,28 +352,40 @@ TEST(Velmora, ANewRateDerivesTheDelayAgain) {
 // Delays in samples truncate, except that a count within a millionth of a sample below a whole
 // number is that number: the host's normalised round trip must not cost a sample.
 TEST(Velmora, DelayCountsNearlyWholeSamplesAsWhole) {
+  enum Path { kPlain, kHostDouble, kHostSingle };  // the value, or its host position's value
   struct Row {
     double rate, milliseconds;
-    bool normalisedRoundTrip;  // the value as it comes back from its host position
+    Path path;
     int64_t samples;
   } rows[] = {
-      {48000, 10.0, true, 480},      {44100, 60.0, true, 2646},       {44100, 1.0, true, 44},
-      {192000, 999.9, true, 191980}, {48000, 9.99999999, false, 480},  // 479.99999952 samples
-      {48000, 9.9999, false, 479},                                     // 479.9952 samples
-      {44100, 0.1, false, 4},        {48000, 10.0, false, 480},
+      {48000, 10.0, kHostDouble, 480},
+      {44100, 60.0, kHostDouble, 2646},
+      {44100, 1.0, kHostDouble, 44},
+      {192000, 999.9, kHostDouble, 191980},
+      {48000, 10.0, kHostSingle, 480},
+      {44100, 60.0, kHostSingle, 2646},
+      {96000, 3.3, kHostSingle, 316},
+      {44100, 250.0, kHostSingle, 11025},
+      {48000, 9.99999999, kPlain, 480},         // 479.99999952 samples
+      {48000, 9.999998377251826, kPlain, 480},  // a single-precision step below 10 ms
+      {48000, 9.9999, kPlain, 479},             // 479.9952 samples: truncated
+      {44100, 0.1, kPlain, 4},
+      {1000, 0.1, kPlain, 0},
+      {48000, 10.0, kPlain, 480},
   };
   for (const Row& r : rows) {
     const std::string context = std::to_string(r.milliseconds) + " ms at " +
-                                std::to_string(r.rate) + (r.normalisedRoundTrip ? " (host)" : "");
+                                std::to_string(r.rate) + " Hz, path " + std::to_string(r.path);
     Velmora effect;
     effect.SetSampleRate(r.rate);
     effect.PrepareToProcess();
     IParameter& delay = *effect.GetParameter(kDelay);
-    if (r.normalisedRoundTrip) {
-      delay.SetNormalizedValue(delay.NormalizeValue(r.milliseconds));
-      effect.ParameterChanged(kDelay);
-    } else {
+    if (r.path == kPlain) {
       SetParameter(effect, kDelay, r.milliseconds);
+    } else {
+      const double position = delay.NormalizeValue(r.milliseconds);
+      delay.SetNormalizedValue(r.path == kHostSingle ? static_cast<float>(position) : position);
+      effect.ParameterChanged(kDelay);
     }
     EXPECT_EQ(effect.DelayFilter().GetDelay(), r.samples) << context;
   }
