@@ -3,6 +3,7 @@
 #include "effect/VelmoraConstants.h"
 #include "effect/VelmoraEditor.h"
 #include "framework/IEffectLock.h"
+#include "framework/Unexpected.h"
 
 #include <algorithm>
 #include <cmath>
@@ -95,6 +96,7 @@ void Velmora::PrepareToProcess() {
     if (usable && delayApplied)
       ApplyDelay(GetParameter(kDelay)->GetValue());
   } catch (...) {
+    VELMORA_UNLESS_OUT_OF_MEMORY("preparing the filters");
     // Nothing may reach the host; the filters keep what they had.
   }
 }
@@ -155,6 +157,8 @@ void Velmora::ParameterChanged(int index) {
         break;
     }
   } catch (...) {
+    // Every value is limited above so that no filter refuses it.
+    VELMORA_UNEXPECTED("a filter refused a parameter value");
     // A refused setting keeps the previous one; the guard releases the lock.
   }
 }
@@ -167,6 +171,7 @@ void Velmora::ProcessBlock(double** inputs, double** outputs, int frames) {
     sink.SetPointer(outputs[0], frames);
     sink.Process(frames);
   } catch (...) {
+    VELMORA_UNLESS_OUT_OF_MEMORY("processing a block");
     // Cannot happen with the chain built here; should it, the host gets silence, not an exception.
     std::fill(outputs[0], outputs[0] + frames, 0.0);
   }

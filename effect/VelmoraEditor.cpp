@@ -3,6 +3,7 @@
 #include "effect/IKnobMultiControlText.h"
 #include "effect/VelmoraConstants.h"
 #include "framework/IEffectBase.h"
+#include "framework/Unexpected.h"
 #include "graphics/IGraphicsHeadless.h"
 #include "graphics/IKnobMultiControl.h"
 #include "resources/VelmoraResources.h"
@@ -50,6 +51,7 @@ IGraphics* CreateVelmoraGraphics(IEffectBase& plugin, int width, int height, int
   try {
     return new IGraphicsHeadless(&plugin, width, height, framesPerSecond, VelmoraResourceModule());
   } catch (...) {
+    VELMORA_UNLESS_OUT_OF_MEMORY("making the editor's graphics host");
     return nullptr;
   }
 }
@@ -62,12 +64,14 @@ void BuildVelmoraEditor(IEffectBase& plugin) {
       return;
     AddControls(*graphics, plugin);
   } catch (...) {
+    VELMORA_UNLESS_OUT_OF_MEMORY("adding the editor's controls");
     return;  // no memory for a control: no editor rather than half of one
   }
   IGraphics* editor = graphics.release();
   try {
     plugin.AttachEditor(editor);
   } catch (...) {
+    VELMORA_UNLESS_OUT_OF_MEMORY("attaching the editor");
     if (plugin.GetEditor() != editor)
       delete editor;
   }

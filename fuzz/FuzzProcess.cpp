@@ -13,7 +13,9 @@
 #include "fuzz/FuzzPlugin.h"
 
 #include "platform/vst3sdk/ProcessData.h"
+#include "tools/vst3host/MonoBlock.h"
 #include "tools/vst3host/ParameterChanges.h"
+#include "vst3/HostParameterIds.h"
 
 #include <cmath>
 #include <cstdint>
@@ -26,8 +28,6 @@ namespace {
 
 constexpr double kRates[] = {8000.0,  22050.0,  44100.0,  48000.0,
                              96000.0, 192000.0, 384000.0, 768000.0};
-constexpr ParamID kBypassId = 0x62706173;  // "bpas"
-constexpr ParamID kPresetId = 0x70727374;  // "prst"
 constexpr int kMaxBlocks = 64;
 constexpr int kMaxQueues = 6;
 constexpr int kMaxPoints = 4;
@@ -75,9 +75,9 @@ private:
     const uint8_t kind = input_.Byte() % 8;
     switch (kind) {
       case 4:
-        return kBypassId;
+        return kBypassParamId;
       case 5:
-        return kPresetId;
+        return kPresetParamId;
       case 6:
         return input_.Long();  // mostly unknown
       case 7:
@@ -129,28 +129,11 @@ private:
       single_[0][i] = static_cast<float>(pattern[i % 4]);
     }
 
-    float* singleIn[] = {single_[0].data()};
-    float* singleOut[] = {single_[out].data()};
-    double* fullIn[] = {full_[0].data()};
-    double* fullOut[] = {full_[out].data()};
-    AudioBusBuffers inBus{}, outBus{};
-    inBus.numChannels = outBus.numChannels = 1;
-    if (doublePrecision_) {
-      inBus.channelBuffers64 = fullIn;
-      outBus.channelBuffers64 = fullOut;
-    } else {
-      inBus.channelBuffers32 = singleIn;
-      outBus.channelBuffers32 = singleOut;
-    }
-    ProcessData data{};
-    data.processMode = kRealtime;
-    data.symbolicSampleSize = doublePrecision_ ? kSample64 : kSample32;
-    data.numSamples = frames;
-    data.numInputs = data.numOutputs = 1;
-    data.inputs = &inBus;
-    data.outputs = &outBus;
-    data.inputParameterChanges = changes_.get();
-    FuzzCheck(plugin_.Processor().process(data) == kResultOk, "process answers kResultOk");
+    const tresult result =
+        doublePrecision_
+            ? Run(host::MonoBlock(full_[0].data(), full_[out].data(), frames, changes_.get()))
+            : Run(host::MonoBlock(single_[0].data(), single_[out].data(), frames, changes_.get()));
+    FuzzCheck(result == kResultOk, "process answers kResultOk");
     if (!Promised())
       return;
     for (int32 i = 0; i < frames; ++i) {
@@ -159,6 +142,8 @@ private:
                 "finite, bounded input within the host contract gives finite output");
     }
   }
+
+  tresult Run(host::MonoBlock&& block) { return plugin_.Processor().process(block.data()); }
 
   FuzzInput& input_;
   FuzzPlugin plugin_;

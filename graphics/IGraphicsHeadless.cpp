@@ -1,5 +1,6 @@
 #include "graphics/IGraphicsHeadless.h"
 
+#include "framework/Unexpected.h"
 #include "graphics/ValueEntry.h"
 #include "platform/kit/KIT_Blit.h"
 #include "platform/kit/KIT_PngLoader.h"
@@ -22,6 +23,7 @@ void IGraphicsHeadless::PrepareDrawing() {
   try {
     screen = std::make_unique<KIT_MemBitmap>(GetWidth(), GetHeight());
   } catch (...) {
+    VELMORA_UNLESS_OUT_OF_MEMORY("making the headless screen");
     screen.reset();  // presenting then shows nothing
   }
 }
@@ -140,12 +142,7 @@ std::unique_ptr<KIT_IBitmap> IGraphicsHeadless::LoadPlatformBitmap(int resourceN
                                                                    const char* name) {
   if (!HasPngExtension(name))
     return nullptr;
-#if VELMORA_KIT_PNG
   return KIT_LoadPngResource(resources, resourceNumber);
-#else
-  (void)resourceNumber;
-  return nullptr;  // a kit built without its PNG loader has no pictures
-#endif
 }
 
 void IGraphicsHeadless::ReadEntryBox(char* out, int size) {

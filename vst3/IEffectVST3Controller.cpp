@@ -81,7 +81,7 @@ ParamValue PLUGIN_API IEffectVST3::getParamNormalized(ParamID id) {
 // "Bypass" and "Preset" are the controller's own values: the processor changes only through
 // the process call's queues (or a state load).
 tresult PLUGIN_API IEffectVST3::setParamNormalized(ParamID id, ParamValue value) {
-  std::atomic<double>* own = id == kBypassParamId                         ? &controllerBypass
+  std::atomic<double>* own = id == kBypassParamId                        ? &controllerBypass
                              : id == kPresetParamId && PresetCount() > 0 ? &controllerPreset
                                                                          : nullptr;
   IParameter* p =

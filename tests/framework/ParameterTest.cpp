@@ -1,6 +1,6 @@
 #include "framework/IParameter.h"
 
-#include "tests/support/CommaLocale.h"
+#include "testing/CommaLocale.h"
 
 #include <gtest/gtest.h>
 

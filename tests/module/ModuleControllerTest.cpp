@@ -2,7 +2,7 @@
 // units and the program list, and what reaches the component handler.
 #include "tests/module/ModuleHost.h"
 
-#include "tests/support/CommaLocale.h"
+#include "testing/CommaLocale.h"
 #include "tools/vst3host/ComponentHandler.h"
 
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "tests/support/CommaLocale.h"
+#include "testing/CommaLocale.h"
 
 #include <clocale>
 #include <cstring>
