@@ -81,9 +81,11 @@ ParamValue PLUGIN_API IEffectVST3::getParamNormalized(ParamID id) {
 // "Bypass" and "Preset" are the controller's own values: the processor changes only through
 // the process call's queues (or a state load).
 tresult PLUGIN_API IEffectVST3::setParamNormalized(ParamID id, ParamValue value) {
-  std::atomic<double>* own = id == kBypassParamId                        ? &controllerBypass
-                             : id == kPresetParamId && PresetCount() > 0 ? &controllerPreset
-                                                                         : nullptr;
+  // Only where they are exported: no "Bypass" with the multi-output layout, no "Preset" without
+  // presets.
+  std::atomic<double>* own = id == kBypassParamId && !HasMultiOutputLayout() ? &controllerBypass
+                             : id == kPresetParamId && PresetCount() > 0     ? &controllerPreset
+                                                                             : nullptr;
   IParameter* p =
       id < static_cast<ParamID>(ParameterCount()) ? GetParameter(static_cast<int>(id)) : nullptr;
   if (!own && !p)
