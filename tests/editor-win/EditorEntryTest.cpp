@@ -91,28 +91,30 @@ TEST_F(EditorWindowTest, ATypedValueIsAppliedAtTheNextTick) {
   EXPECT_DOUBLE_EQ(host->Plain(kDelay), 1000.0);
 }
 
-TEST_F(EditorWindowTest, EscapeAndAWheelTurnDropTheEntryAPressElsewhereCommitsIt) {
+TEST_F(EditorWindowTest, EscapeAndAWheelTurnDropTheEntryAPressElsewhereOrLeavingCommitIt) {
   auto host = NewHost();
   ASSERT_TRUE(host->Open());
   HWND editor = host->Editor();
   const struct {
     const char* name;
+    const char* typed;
     void (*act)(HWND editor, HWND box);
     double expected;
   } rows[] = {
-      {"Escape", [](HWND, HWND box) { Key(box, VK_ESCAPE); }, 1.0},
-      {"a wheel turn", [](HWND e, HWND) { Wheel(e, 150, 50, 120); }, 1.0},
-      {"a press elsewhere",
+      {"Escape", "7", [](HWND, HWND box) { Key(box, VK_ESCAPE); }, 1.0},
+      {"a wheel turn", "9", [](HWND e, HWND) { Wheel(e, 150, 50, 120); }, 1.0},
+      {"a press elsewhere", "3",
        [](HWND e, HWND) {
          Press(e, 150, 10);
          Release(e, 150, 10);
        },
        3.0},
+      {"the box losing the focus", "4", [](HWND e, HWND) { SetFocus(e); }, 4.0},
   };
   for (const auto& row : rows) {
     HWND box = OpenEntry(editor);
     ASSERT_NE(box, nullptr) << row.name;
-    Type(box, "3");
+    Type(box, row.typed);
     row.act(editor, box);
     ASSERT_TRUE(WaitUntilClosed(box)) << row.name;
     EXPECT_DOUBLE_EQ(host->Plain(kDelay), row.expected) << row.name;
