@@ -6,10 +6,10 @@
 #include "framework/Unexpected.h"
 #include "graphics/IGraphicsHeadless.h"
 #include "graphics/IKnobMultiControl.h"
-#include "resources/VelmoraResources.h"
-#if defined(__linux__)
+#include "graphics/win32/IGraphicsWin.h"
 #include "graphics/x11/IGraphicsX11.h"
-#endif
+#include "resources/VelmoraResources.h"
+#include "vst3/IPluginModule.h"
 
 #include <memory>
 
@@ -49,11 +49,17 @@ void AddControls(IGraphics& graphics, IEffectBase& plugin) {
 }  // namespace
 
 IGraphics* CreateVelmoraGraphics(IEffectBase& plugin, int width, int height, int framesPerSecond) {
-  // Linux hosts embed an X11 window; it is the headless host plus that window, so it draws the
-  // same and touches X only when a host opens it. The Windows editor window takes this place
-  // there once it exists; until then other platforms get the headless host, which opens none.
   try {
-#if defined(__linux__)
+#ifdef _WIN32
+    auto* graphics = new IGraphicsWin(&plugin, width, height, framesPerSecond);
+    // The module's own instance, recorded when the system attached it; a program that links the
+    // effect itself has none, and its own resources hold the pictures.
+    void* instance = IPluginModule::GetInstanceHandle();
+    graphics->SetInstance(instance ? instance : VelmoraResourceModule());
+    return graphics;
+#elif defined(__linux__)
+    // Linux hosts embed an X11 window: the headless host plus that window, so it draws the same
+    // and touches X only when a host opens it.
     return new IGraphicsX11(&plugin, width, height, framesPerSecond, VelmoraResourceModule());
 #else
     return new IGraphicsHeadless(&plugin, width, height, framesPerSecond, VelmoraResourceModule());
@@ -64,16 +70,29 @@ IGraphics* CreateVelmoraGraphics(IEffectBase& plugin, int width, int height, int
   }
 }
 
-void BuildVelmoraEditor(IEffectBase& plugin) {
-  std::unique_ptr<IGraphics> graphics;
+IGraphicsHeadless* HeadlessVelmoraEditor(IEffectBase& plugin) {
+  if (auto* headless = dynamic_cast<IGraphicsHeadless*>(plugin.GetEditor()))
+    return headless;
+  IGraphicsHeadless* headless = nullptr;
   try {
-    graphics.reset(CreateVelmoraGraphics(plugin, kWidth, kHeight, kFramesPerSecond));
-    if (!graphics)
-      return;
+    headless =
+        new IGraphicsHeadless(&plugin, kWidth, kHeight, kFramesPerSecond, VelmoraResourceModule());
+  } catch (...) {
+    VELMORA_UNLESS_OUT_OF_MEMORY("making a headless editor");
+    return nullptr;
+  }
+  return BuildVelmoraEditor(plugin, headless) ? headless : nullptr;
+}
+
+bool BuildVelmoraEditor(IEffectBase& plugin, IGraphics* host) {
+  std::unique_ptr<IGraphics> graphics(host);
+  if (!graphics)
+    return false;
+  try {
     AddControls(*graphics, plugin);
   } catch (...) {
     VELMORA_UNLESS_OUT_OF_MEMORY("adding the editor's controls");
-    return;  // no memory for a control: no editor rather than half of one
+    return false;  // no memory for a control: no editor rather than half of one
   }
   IGraphics* editor = graphics.release();
   try {
@@ -82,5 +101,11 @@ void BuildVelmoraEditor(IEffectBase& plugin) {
     VELMORA_UNLESS_OUT_OF_MEMORY("attaching the editor");
     if (plugin.GetEditor() != editor)
       delete editor;
+    return false;
   }
+  return true;
+}
+
+void BuildVelmoraEditor(IEffectBase& plugin) {
+  BuildVelmoraEditor(plugin, CreateVelmoraGraphics(plugin, kWidth, kHeight, kFramesPerSecond));
 }

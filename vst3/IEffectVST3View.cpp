@@ -64,8 +64,8 @@ tresult PLUGIN_API IEffectVST3View::attached(void* parent, FIDString type) {
           runLoop.reset();
           return kResultFalse;
         }
-      } else {
-        editor->OpenEditorWindow(parent);
+      } else if (!editor->OpenEditorWindow(parent)) {
+        return kResultFalse;  // no window made: the host would show an empty frame
       }
     }
     plugin.EditorOpened();

@@ -22,8 +22,8 @@ public:
   // Windows, exactly "X11EmbedWindowID" on Linux.
   vst::tresult PLUGIN_API isPlatformTypeSupported(vst::FIDString type) override;
   // Opens the editor window for this platform's type; then, for any type, the plug-in's
-  // EditorOpened(). An X11 window runs on the host's run loop (from the frame, else the host
-  // context): without one, or when the window cannot open, kResultFalse and nothing opens.
+  // EditorOpened(). When no window could be made, kResultFalse and nothing more. An X11 window
+  // runs on the host's run loop (from the frame, else the host context): without one, the same.
   vst::tresult PLUGIN_API attached(void* parent, vst::FIDString type) override;
   // The plug-in's EditorClosing(), then the window is closed and the run loop let go; the
   // parent is cleared.

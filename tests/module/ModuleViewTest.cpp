@@ -53,12 +53,11 @@ TEST_F(ModuleTest, SizeAndPlatformTypes) {
   for (FIDString type : {other, "NSView", "hwnd", "HWND2", "X11EmbedWindowID ", "",
                          static_cast<const char*>(nullptr)})
     EXPECT_EQ(view->isPlatformTypeSupported(type), kResultFalse) << (type ? type : "(null)");
+  // No window can be made without a parent to hold it (an X11 one not without the host's run
+  // loop either), and a view must not report one as shown.
+  EXPECT_EQ(view->attached(nullptr, own), kResultFalse);
   // Another platform's type opens no window, yet counts as attached where an editor exists.
   EXPECT_EQ(view->attached(nullptr, other), editor ? kResultOk : kResultFalse);
-#ifndef _WIN32
-  // An X11 window without a frame offering the host's run loop does not open.
-  EXPECT_EQ(view->attached(nullptr, own), kResultFalse);
-#endif
   EXPECT_EQ(view->removed(), kResultOk);
   EXPECT_EQ(view->removed(), kResultOk);
 }

@@ -128,6 +128,22 @@ TEST_F(ViewWithEditor, AnswersTheProtocol) {
   EXPECT_EQ(plugin->log, (EventLog{"EditorOpened", "EditorOpened"}));
 }
 
+#ifdef _WIN32
+// A host that is told its view is attached shows it; a window the editor could not make must
+// not be reported as attached, nor may the plug-in hear that its editor opened.
+TEST_F(ViewWithEditor, AWindowThatCouldNotBeMadeIsNotAttached) {
+  editor->failsToOpen = true;
+  int parent = 0;
+  EXPECT_EQ(view->attached(&parent, "HWND"), kResultFalse);
+  EXPECT_EQ(editorLog, (EventLog{"open-window"}));
+  EXPECT_TRUE(plugin->log.empty()) << "EditorOpened is not called";
+
+  editor->failsToOpen = false;
+  EXPECT_EQ(view->attached(&parent, "HWND"), kResultOk);
+  EXPECT_EQ(plugin->log, (EventLog{"EditorOpened"}));
+}
+#endif
+
 #ifndef _WIN32
 // An X11 window cannot live without the host's loop, nor when it fails to open: the view then
 // answers kResultFalse, tells the plug-in nothing and keeps no reference to the loop.
@@ -142,7 +158,7 @@ TEST_F(ViewWithEditor, AnX11WindowNeedsTheHostsRunLoop) {
   auto runLoop = IPtr<host::RunLoop>::adopt(new host::RunLoop);
   auto frame = IPtr<host::PlugFrame>::adopt(new host::PlugFrame(runLoop));
   ASSERT_EQ(view->setFrame(frame.get()), kResultOk);
-  editor->refuseOpen = true;
+  editor->failsToOpen = true;
   EXPECT_EQ(view->attached(&parent, kOwnType), kResultFalse);
   EXPECT_EQ(editorLog, (EventLog{"run-loop", "open-window", "no-run-loop"}));
   EXPECT_TRUE(plugin->log.empty());

@@ -14,7 +14,7 @@ using EventLog = std::vector<std::string>;
 
 // An editor of 300 x 100 that records what it is asked to do. With a run loop given it watches
 // descriptor 0 and starts a 40 ms timer while open, as a window on the host's loop would; its
-// window handle is the parent it was given (none when refuseOpen is set).
+// window handle is the parent it was given (none when failsToOpen is set).
 class FakeEditor : public IEditorGraphics, public IEditorRunLoopClient {
 public:
   explicit FakeEditor(EventLog& eventLog) : log(eventLog) {}
@@ -23,10 +23,11 @@ public:
                   std::to_string(paramIndex) + " " + std::to_string(value));
   }
   void PrepareDrawing() override {}
+  // The window "made" is the parent handle itself, or none when the editor is told to fail.
   void* OpenEditorWindow(void* parent) override {
     log.push_back("open-window");
     openedIn = parent;
-    if (refuseOpen)
+    if (failsToOpen)
       return nullptr;
     if (runLoop && !(runLoop->WatchDescriptor(*this, 0) && runLoop->StartTimer(*this, 40)))
       return nullptr;
@@ -53,7 +54,7 @@ public:
   int GetHeight() const override { return 100; }
 
   void* openedIn = nullptr;
-  bool refuseOpen = false;
+  bool failsToOpen = false;
   IEditorRunLoop* runLoop = nullptr;
 
 private:

@@ -1,6 +1,9 @@
-// A host's frame for an editor view: refuses resizing (Velmora's editor is fixed) and offers
-// the host's run loop, when it has one, through queryInterface, as Linux hosts do.
+// The host's frame around a plug-in's view: records the sizes the view asks for and grants them,
+// and offers the host's run loop, when it has one, through queryInterface, as Linux hosts do.
 #pragma once
+
+#include <mutex>
+#include <vector>
 
 #include "platform/vst3sdk/FObject.h"
 #include "platform/vst3sdk/IPlugFrame.h"
@@ -13,12 +16,18 @@ class PlugFrame : public FObject, public IPlugFrame {
 public:
   explicit PlugFrame(IPtr<RunLoop> runLoop = nullptr) : runLoop_(std::move(runLoop)) {}
 
+  std::vector<ViewRect> resizeRequests() const;
+
   tresult PLUGIN_API queryInterface(const TUID queriedIid, void** obj) override;
   VST_REFCOUNT_METHODS(FObject)
+
+  // Granted: recorded, then the view's onSize with the new size.
   tresult PLUGIN_API resizeView(IPlugView* view, ViewRect* newSize) override;
 
 private:
   IPtr<RunLoop> runLoop_;
+  mutable std::mutex mutex_;
+  std::vector<ViewRect> requests_;
 };
 
 }  // namespace vst::host
