@@ -21,8 +21,10 @@ if(VELMORA_FUZZ)
     message(FATAL_ERROR "VELMORA_FUZZ needs clang (use the fuzz preset)")
   endif()
   # -O1 as libFuzzer advises: unoptimised, the instrumented loops that clear the effect's
-  # 192000-sample delay line make a fresh plug-in per input cost some 25 ms.
+  # 192000-sample delay line make a set-up cost some 25 ms.
   add_compile_options(-O1 -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
+  # The few functions without coverage instrumentation, and why: fuzz/coverage-ignorelist.txt.
+  add_compile_options(-fsanitize-coverage-ignorelist=${PROJECT_SOURCE_DIR}/fuzz/coverage-ignorelist.txt)
   add_link_options(-fsanitize=address,undefined)
   # The list scripts/fuzz.sh runs is rewritten on every configure, so a removed
   # fuzzer is not run from a stale entry.
