@@ -7,6 +7,7 @@
 #include "graphics/IEditorCount.h"
 #include "graphics/IFontCache.h"
 #include "platform/kit/KIT_Blit.h"
+#include "platform/kit/KIT_PngLoader.h"
 
 #include <algorithm>
 #include <cstring>
@@ -230,4 +231,11 @@ bool IGraphics::HasPngExtension(const char* name) {
       return false;
   }
   return extension[3] == '\0';
+}
+
+std::unique_ptr<KIT_IBitmap> IGraphics::LoadPngPicture(KIT_Module module, int resourceNumber,
+                                                       const char* name) {
+  if (!HasPngExtension(name))
+    return nullptr;
+  return KIT_LoadPngResource(module, resourceNumber);
 }

@@ -3,7 +3,6 @@
 #include "framework/Unexpected.h"
 #include "graphics/ValueEntry.h"
 #include "platform/kit/KIT_Blit.h"
-#include "platform/kit/KIT_PngLoader.h"
 
 #include <algorithm>
 #include <cstring>
@@ -140,9 +139,7 @@ void IGraphicsHeadless::PasteIntoEntryBox(const char* text) {
 
 std::unique_ptr<KIT_IBitmap> IGraphicsHeadless::LoadPlatformBitmap(int resourceNumber,
                                                                    const char* name) {
-  if (!HasPngExtension(name))
-    return nullptr;
-  return KIT_LoadPngResource(resources, resourceNumber);
+  return LoadPngPicture(resources, resourceNumber, name);
 }
 
 void IGraphicsHeadless::ReadEntryBox(char* out, int size) {
