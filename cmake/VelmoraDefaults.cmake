@@ -53,7 +53,14 @@ endif()
 # wine. A build with tests on and no GoogleTest fails to configure rather than
 # silently having no tests.
 if(VELMORA_TESTS)
-  find_package(GTest REQUIRED)
+  find_package(GTest)
+  if(NOT GTest_FOUND AND CMAKE_CROSSCOMPILING)
+    message(FATAL_ERROR "GoogleTest for the target not found under VELMORA_MINGW_DEPS=${VELMORA_MINGW_DEPS} "
+                        "(scripts/setup.sh windows builds it), or configure with -DVELMORA_TESTS=OFF")
+  elseif(NOT GTest_FOUND)
+    message(FATAL_ERROR "GoogleTest not found (scripts/setup.sh test installs it), "
+                        "or configure with -DVELMORA_TESTS=OFF")
+  endif()
   if(CMAKE_CROSSCOMPILING AND NOT CMAKE_CROSSCOMPILING_EMULATOR)
     message(FATAL_ERROR "wine64 not found: the Windows tests run under it (scripts/setup.sh windows installs it), "
                         "or configure with -DVELMORA_TESTS=OFF")
