@@ -1,6 +1,5 @@
-// Editor views through the interfaces. They hold with or without an editor in the module:
-// where one exists the view reports its 300 x 100 pixels, where none does the editor calls
-// answer kResultFalse.
+// Editor views through the interfaces of the module that ships, which has an editor of
+// 300 x 100 pixels.
 #include "tests/module/ModuleHost.h"
 
 namespace moduletest {
@@ -32,32 +31,25 @@ TEST_F(ModuleTest, SizeAndPlatformTypes) {
   auto view = CreateView(*p.controller);
   ASSERT_TRUE(view);
   ViewRect rect{-1, -2, -3, -4};
-  const tresult size = view->getSize(&rect);
-  const bool editor = size == kResultOk;
-  if (editor) {
-    EXPECT_EQ(rect.left, 0);
-    EXPECT_EQ(rect.top, 0);
-    EXPECT_EQ(rect.right, 300);
-    EXPECT_EQ(rect.bottom, 100);
-  } else {
-    EXPECT_EQ(size, kResultFalse);
-    EXPECT_EQ(rect.left, -1);
-    EXPECT_EQ(rect.bottom, -4);
-  }
+  ASSERT_EQ(view->getSize(&rect), kResultOk);
+  EXPECT_EQ(rect.left, 0);
+  EXPECT_EQ(rect.top, 0);
+  EXPECT_EQ(rect.right, 300);
+  EXPECT_EQ(rect.bottom, 100);
 #ifdef _WIN32
   const FIDString own = "HWND", other = "X11EmbedWindowID";
 #else
   const FIDString own = "X11EmbedWindowID", other = "HWND";
 #endif
-  EXPECT_EQ(view->isPlatformTypeSupported(own), editor ? kResultTrue : kResultFalse);
+  EXPECT_EQ(view->isPlatformTypeSupported(own), kResultTrue);
   for (FIDString type : {other, "NSView", "hwnd", "HWND2", "X11EmbedWindowID ", "",
                          static_cast<const char*>(nullptr)})
     EXPECT_EQ(view->isPlatformTypeSupported(type), kResultFalse) << (type ? type : "(null)");
   // No window can be made without a parent to hold it (an X11 one not without the host's run
   // loop either), and a view must not report one as shown.
   EXPECT_EQ(view->attached(nullptr, own), kResultFalse);
-  // Another platform's type opens no window, yet counts as attached where an editor exists.
-  EXPECT_EQ(view->attached(nullptr, other), editor ? kResultOk : kResultFalse);
+  // Another platform's type opens no window, yet counts as attached.
+  EXPECT_EQ(view->attached(nullptr, other), kResultOk);
   EXPECT_EQ(view->removed(), kResultOk);
   EXPECT_EQ(view->removed(), kResultOk);
 }
