@@ -25,9 +25,14 @@ public:
   void PrepareToProcess() override;
   // Maps parameter `index` (0..3) onto the delay filter; other indexes do nothing. Takes the lock.
   void ParameterChanged(int index) override;
-  // Channel 0 of each side only. frames <= 0 or a missing channel 0 does nothing. No lock of
-  // its own: the caller holds it.
+  // Channel 0 of each side only, straight through the delay line (the source and the sink are
+  // the chain's model; the block needs neither copy). frames <= 0 or a missing channel 0 does
+  // nothing. Runs with subnormals flushed to zero. No lock of its own: the caller holds it.
   void ProcessBlock(double** inputs, double** outputs, int frames) override;
+  // The same from and into single-precision arrays, widened and narrowed within the one pass.
+  bool ProcessMonoSingle(const float* input, float* output, int frames) override;
+  // The last block read silence into a line of zeros.
+  bool IsOutputSilent() const override;
 
   // Read-only views of the chain, for inspection.
   const Quorl::InPointerFilter& Source() const { return source; }

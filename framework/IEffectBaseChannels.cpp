@@ -171,7 +171,7 @@ void IEffectBase::BypassBlock(double** in, double** out, int frames) {
 }
 
 int IEffectBase::ClampFrames(int frames) const {
-  return std::max(0, std::min(frames, maxBlockSize));
+  return std::max(0, std::min(frames, scratchFrames));
 }
 
 void IEffectBase::ConvertOutputsToSingle(int frames) {
@@ -193,23 +193,27 @@ void IEffectBase::BypassSingleBlock(int frames) {
   ConvertOutputsToSingle(frames);
 }
 
-void IEffectBase::SetMaxBlockSize(int frames) {
+bool IEffectBase::SetMaxBlockSize(int frames) {
   frames = std::max(0, frames);
   if (frames == maxBlockSize)
-    return;
+    return true;
+  const int scratch = std::min(frames, kMaxScratchFrames);
   bool ok = true;
   for (auto& channel : inputChannels)
-    ok = channel->Resize(frames) && ok;
+    ok = channel->Resize(scratch) && ok;
   for (auto& channel : outputChannels)
-    ok = channel->Resize(frames) && ok;
+    ok = channel->Resize(scratch) && ok;
   if (!ok) {  // no memory: nothing can be processed rather than overrun a short buffer
     for (auto& channel : inputChannels)
       channel->Resize(0);
     for (auto& channel : outputChannels)
       channel->Resize(0);
-    frames = 0;
+    maxBlockSize = scratchFrames = 0;
+    return false;
   }
   maxBlockSize = frames;
+  scratchFrames = scratch;
+  return true;
 }
 
 void IEffectBase::SetLatencySamples(int samples) {

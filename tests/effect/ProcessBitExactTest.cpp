@@ -1,7 +1,8 @@
 // The whole block path through IAudioProcessor::process against the delay line computed the plain
-// way (the reference line), driven with the same conversions: single-precision samples widened to
+// way (the reference line, run without flushing subnormals), driven with the same conversions: single-precision samples widened to
 // double, the line in double, the result narrowed to single precision; bypassed blocks copy the
-// input; blocks longer than the announced maximum go in pieces of the maximum. The reference takes
+// input; blocks longer than the announced maximum go in pieces of the maximum (or of the scratch
+// length, when the maximum is longer). The reference takes
 // the settings the effect chose for each block, so the test pins how the block travels, not how
 // parameters map.
 #include "dsp/InPointerFilter.h"
@@ -63,9 +64,22 @@ private:
   Quorl::OutPointerFilter sink{nullptr, 1, 0, false};
 };
 
+// Results in the normal range match bit for bit. The plug-in flushes subnormal results to zero,
+// so no output is subnormal, and below the normal range:
+// - single precision: a subnormal (or zero) reference value comes out as a zero of either sign
+//   (a flushed operand keeps its sign);
+// - double precision: a result so near the subnormal range that a flushed operand could have
+//   reached it (below 2^-1000) may differ from the reference by the few smallest normal values
+//   the flushed ones add up to (feedback below 1 keeps the sum small).
 template <class Sample>
-bool SameBits(Sample a, Sample b) {
-  return std::memcmp(&a, &b, sizeof a) == 0;
+bool Matches(Sample got, Sample expected) {
+  if (std::fpclassify(got) == FP_SUBNORMAL)
+    return false;
+  if (sizeof(Sample) == sizeof(float) && std::fabs(expected) < 0x1p-126)
+    return got == 0;
+  if (sizeof(Sample) == sizeof(double) && std::fabs(expected) < 0x1p-1000)
+    return std::fabs(static_cast<double>(got) - expected) <= 16 * 0x1p-1022;
+  return std::memcmp(&got, &expected, sizeof got) == 0;
 }
 
 // One host session at one precision: random set-ups, blocks, parameter changes and layouts.
@@ -91,7 +105,8 @@ void RunSession(unsigned seed) {
   const int32 precision = sizeof(Sample) == sizeof(double) ? kSample64 : kSample32;
   // Rates below 10 kHz let the shortest "Delay" round to 0 samples.
   const double rates[] = {4000.0, 44100.0, 48000.0, 96000.0};
-  const int32 maxima[] = {1, 3, 32, 100, 512, 1024, 4096};
+  // Maxima beyond the scratch length are processed in pieces of that length.
+  const int32 maxima[] = {1, 3, 32, 100, 512, 1024, 4096, 10000};
   int32 maxBlock = 0;
   const auto setUp = [&] {
     maxBlock = maxima[random() % std::size(maxima)];
@@ -161,14 +176,15 @@ void RunSession(unsigned seed) {
     result = wide;
     if (!effect->IsBypassed()) {
       reference.Settle(effect->DelayFilter());
-      for (int32 start = 0; start < frames; start += maxBlock) {
-        const int32 n = std::min(maxBlock, frames - start);
+      const int32 piece = std::min(maxBlock, IEffectBase::kMaxScratchFrames);
+      for (int32 start = 0; start < frames; start += piece) {
+        const int32 n = std::min(piece, frames - start);
         reference.Piece(wide.data() + start, result.data() + start, n);
       }
     }
     expected.assign(result.begin(), result.end());
     for (int32 i = 0; i < frames; ++i) {
-      ASSERT_TRUE(SameBits(out[static_cast<size_t>(i)], expected[static_cast<size_t>(i)]))
+      ASSERT_TRUE(Matches(out[static_cast<size_t>(i)], expected[static_cast<size_t>(i)]))
           << "seed " << seed << " block " << block << " frame " << i << " of " << frames
           << (inPlace ? " in place" : "") << (effect->IsBypassed() ? " bypassed" : "") << ": got "
           << out[static_cast<size_t>(i)] << ", expected " << expected[static_cast<size_t>(i)];
