@@ -6,7 +6,7 @@
 #include "dsp/InPointerFilter.h"
 #include "dsp/OutPointerFilter.h"
 #include "dsp/UniversalFixedDelayLineFilter.h"
-#include "tests/dsp/reference/ReferenceDelayLine.h"
+#include "testing/ReferenceDelayLine.h"
 
 #include <benchmark/benchmark.h>
 

@@ -52,6 +52,10 @@ endif()
 # silently having no tests.
 if(VELMORA_TESTS)
   find_package(GTest REQUIRED)
+  if(CMAKE_CROSSCOMPILING AND NOT CMAKE_CROSSCOMPILING_EMULATOR)
+    message(FATAL_ERROR "wine64 not found: the Windows tests run under it (scripts/setup.sh windows installs it), "
+                        "or configure with -DVELMORA_TESTS=OFF")
+  endif()
 endif()
 function(velmora_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})

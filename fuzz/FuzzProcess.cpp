@@ -13,6 +13,7 @@
 #include "fuzz/FuzzPlugin.h"
 
 #include "platform/vst3sdk/ProcessData.h"
+#include "tools/vst3host/MonoBlock.h"
 #include "tools/vst3host/ParameterChanges.h"
 
 #include <cmath>
@@ -129,28 +130,11 @@ private:
       single_[0][i] = static_cast<float>(pattern[i % 4]);
     }
 
-    float* singleIn[] = {single_[0].data()};
-    float* singleOut[] = {single_[out].data()};
-    double* fullIn[] = {full_[0].data()};
-    double* fullOut[] = {full_[out].data()};
-    AudioBusBuffers inBus{}, outBus{};
-    inBus.numChannels = outBus.numChannels = 1;
-    if (doublePrecision_) {
-      inBus.channelBuffers64 = fullIn;
-      outBus.channelBuffers64 = fullOut;
-    } else {
-      inBus.channelBuffers32 = singleIn;
-      outBus.channelBuffers32 = singleOut;
-    }
-    ProcessData data{};
-    data.processMode = kRealtime;
-    data.symbolicSampleSize = doublePrecision_ ? kSample64 : kSample32;
-    data.numSamples = frames;
-    data.numInputs = data.numOutputs = 1;
-    data.inputs = &inBus;
-    data.outputs = &outBus;
-    data.inputParameterChanges = changes_.get();
-    FuzzCheck(plugin_.Processor().process(data) == kResultOk, "process answers kResultOk");
+    const tresult result =
+        doublePrecision_
+            ? Run(host::MonoBlock(full_[0].data(), full_[out].data(), frames, changes_.get()))
+            : Run(host::MonoBlock(single_[0].data(), single_[out].data(), frames, changes_.get()));
+    FuzzCheck(result == kResultOk, "process answers kResultOk");
     if (!Promised())
       return;
     for (int32 i = 0; i < frames; ++i) {
@@ -159,6 +143,8 @@ private:
                 "finite, bounded input within the host contract gives finite output");
     }
   }
+
+  tresult Run(host::MonoBlock&& block) { return plugin_.Processor().process(block.data()); }
 
   FuzzInput& input_;
   FuzzPlugin plugin_;

@@ -7,6 +7,7 @@
 
 #include "effect/VelmoraConstants.h"
 #include "tools/vst3host/MemoryStream.h"
+#include "tools/vst3host/MonoBlock.h"
 
 #include <cmath>
 #include <cstdint>
@@ -41,19 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   std::vector<double> input(64, 0.25), output(64, 0.0);
   input[0] = 1.0;
-  double* inputs[] = {input.data()};
-  double* outputs[] = {output.data()};
-  AudioBusBuffers inBus{}, outBus{};
-  inBus.numChannels = outBus.numChannels = 1;
-  inBus.channelBuffers64 = inputs;
-  outBus.channelBuffers64 = outputs;
-  ProcessData block{};
-  block.symbolicSampleSize = kSample64;
-  block.numSamples = 64;
-  block.numInputs = block.numOutputs = 1;
-  block.inputs = &inBus;
-  block.outputs = &outBus;
-  FuzzCheck(plugin.Processor().process(block) == kResultOk, "process answers kResultOk");
+  host::MonoBlock block(input.data(), output.data(), 64);
+  FuzzCheck(plugin.Processor().process(block.data()) == kResultOk, "process answers kResultOk");
   for (double y : output)
     FuzzCheck(std::isfinite(y), "finite input gives finite output");
   return 0;

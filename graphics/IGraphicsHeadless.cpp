@@ -140,12 +140,7 @@ std::unique_ptr<KIT_IBitmap> IGraphicsHeadless::LoadPlatformBitmap(int resourceN
                                                                    const char* name) {
   if (!HasPngExtension(name))
     return nullptr;
-#if VELMORA_KIT_PNG
   return KIT_LoadPngResource(resources, resourceNumber);
-#else
-  (void)resourceNumber;
-  return nullptr;  // a kit built without its PNG loader has no pictures
-#endif
 }
 
 void IGraphicsHeadless::ReadEntryBox(char* out, int size) {

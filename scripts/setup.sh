@@ -1,27 +1,71 @@
 #!/usr/bin/env bash
-# Installs every Debian package the project needs and builds the few Windows
-# (mingw-w64) libraries Debian does not ship as binaries. Idempotent: a second
-# run installs and builds nothing.
+# Installs the Debian packages of the profiles named (and, for windows, builds the few
+# mingw-w64 libraries Debian does not ship as binaries). Idempotent: a second run installs
+# and builds nothing.
+#
+#   setup.sh PROFILE...    e.g. `setup.sh build` (what scripts/main.sh needs), `setup.sh all`
+#
+#   build    compiler, CMake, the libraries of the module and the render program (every other
+#            profile builds on it, so it is always installed)
+#   test     GoogleTest, Google Benchmark and the checks the test command runs
+#   windows  the mingw-w64 cross build and wine to run its tests (with a virtual display)
+#   host     Ardour 7, the real host the host tests load the module into
+#   fuzz     clang and its libFuzzer runtime
+#   all      every profile (what scripts/test.sh asks for)
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")/.." && pwd)
 SUDO=""
 if [ "$(id -u)" != 0 ]; then SUDO="sudo"; fi
 
-packages=(
-  build-essential cmake ninja-build pkg-config git python3
-  googletest libgtest-dev libbenchmark-dev
+# One array per profile; add a package to the profile whose job needs it.
+build=(
+  build-essential cmake ninja-build pkg-config
   libpng-dev zlib1g-dev libfreetype-dev libfontconfig-dev fontconfig fonts-dejavu-core
   libsndfile1-dev gnuplot-nox
-  clang libclang-rt-14-dev
+)
+test=(
+  googletest libgtest-dev libbenchmark-dev clang-format python3
+)
+windows=(
   g++-mingw-w64-x86-64 libz-mingw-w64-dev binutils-mingw-w64-x86-64
   wine64 xvfb xauth
-  ardour ardour-lv2-plugins
-  dpkg-dev
+  dpkg-dev  # apt-get source, for the libpng that scripts/build-mingw-deps.sh builds
+  googletest  # its sources, built for the Windows tests
 )
+host=(
+  ardour ardour-lv2-plugins
+)
+fuzz=(
+  clang libclang-rt-14-dev
+)
+profiles=(build test windows host fuzz)
+
+usage() { echo "usage: setup.sh PROFILE... (${profiles[*]}, or all)" >&2; exit 2; }
+[ $# -gt 0 ] || usage
+wanted=(build)
+for profile in "$@"; do
+  if [ "$profile" = all ]; then
+    wanted=("${profiles[@]}")
+  elif [[ " ${profiles[*]} " == *" $profile "* ]]; then
+    [[ " ${wanted[*]} " == *" $profile "* ]] && continue
+    wanted+=("$profile")
+  else
+    echo "setup: unknown profile \"$profile\"" >&2
+    usage
+  fi
+done
+
+packages=()
+for profile in "${wanted[@]}"; do
+  declare -n list=$profile
+  packages+=("${list[@]}")
+  unset -n list
+done
 
 missing=()
 for p in "${packages[@]}"; do
+  [[ " ${missing[*]} " == *" $p "* ]] && continue
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then
@@ -31,5 +75,8 @@ if [ ${#missing[@]} -gt 0 ]; then
   $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-# Windows-side libraries, built from Debian's own sources into a cache outside the tree.
-bash "$here/scripts/build-mingw-deps.sh"
+# Windows-side libraries (libpng, GoogleTest), built from Debian's own sources into a cache
+# outside the tree.
+if [[ " ${wanted[*]} " == *" windows "* ]]; then
+  bash "$here/scripts/build-mingw-deps.sh"
+fi

@@ -1,9 +1,27 @@
 #!/usr/bin/env bash
-# Sets up the machine and runs every test: unit and module tests natively, under
-# address+undefined and thread sanitizers, the Windows build under wine, the
-# real-host checks and a bounded fuzz run. Exits non-zero on the first failure.
+# Sets up the machine and runs every test: the include layers and the code style, unit and
+# module tests natively, under address+undefined and thread sanitizers, the install step, the
+# Windows build under wine, the real-host checks and a bounded fuzz run. Exits non-zero on the
+# first failure.
+#
+#   test.sh              every stage, in this order
+#   test.sh STAGE...     only these: layers format native asan tsan install mingw fuzz
+#
+# The builds go to build/test/<preset> (the test-* presets: warnings as errors), so a developer's
+# own build/<preset> folders are neither read nor changed; the fuzz stage is scripts/fuzz.sh, which
+# sets nothing of its own in build/fuzz.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+all_stages=(layers format native asan tsan install mingw fuzz)
+if [ $# -eq 0 ]; then
+  stages=("${all_stages[@]}")
+else
+  stages=("$@")
+  for s in "${stages[@]}"; do
+    [[ " ${all_stages[*]} " == *" $s "* ]] || { echo "usage: test.sh [${all_stages[*]}]" >&2; exit 2; }
+  done
+fi
 
 # Each stage's wall time, listed at the end.
 durations=()
@@ -21,37 +39,53 @@ on_exit() {
 }
 trap on_exit EXIT
 
-stage "set-up"
-bash scripts/setup.sh
-
 jobs=${VELMORA_JOBS:-$(nproc)}
-werror=-DVELMORA_WERROR=ON
 export WINEDEBUG=-all
 export WINEPREFIX="${WINEPREFIX:-$HOME/.cache/velmora/wineprefix}"
-mkdir -p "$WINEPREFIX"
 
-for preset in native asan tsan; do
-  stage "build and test: $preset"
-  cmake --preset "$preset" $werror >/dev/null
-  cmake --build --preset "$preset" -j "$jobs"
-  ctest --preset "$preset"
-done
+# The test command's own build of a preset (test-<preset>: build/test/<preset>, warnings as errors).
+build_preset() {
+  cmake --preset "test-$1" >/dev/null
+  cmake --build --preset "test-$1" -j "$jobs"
+}
+test_preset() {
+  build_preset "$1"
+  ctest --preset "test-$1"
+}
 
-stage "install step"
-# What scripts/main.sh does to ~/.vst3, into a scratch folder over an older copy that holds a
-# file the new bundle has not: the whole bundle is replaced.
-install_dir=$(mktemp -d)
-mkdir -p "$install_dir/Velmora.vst3/Contents" && touch "$install_dir/Velmora.vst3/Contents/stale"
-bash scripts/install-vst3.sh build/native/Velmora.vst3 "$install_dir"
-installed=$install_dir/Velmora.vst3/Contents/x86_64-linux/Velmora.so
-if [ -e "$install_dir/Velmora.vst3/Contents/stale" ] ||
-   ! cmp -s build/native/Velmora.vst3/Contents/x86_64-linux/Velmora.so "$installed"; then
-  echo "test: the install step did not replace the bundle in $install_dir" >&2
-  exit 1
-fi
-rm -rf "$install_dir"
+stage_layers() {
+  python3 scripts/check-layers.py
+}
 
-stage "build and test: mingw (Windows x64 under wine)"
+stage_format() {
+  local files
+  mapfile -t files < <(git ls-files '*.h' '*.cpp')
+  clang-format --dry-run --Werror "${files[@]}"
+  echo "format: ${#files[@]} files as .clang-format writes them"
+}
+
+stage_native() { test_preset native; }
+stage_asan() { test_preset asan; }
+stage_tsan() { test_preset tsan; }
+
+stage_install() {
+  # What scripts/main.sh does to ~/.vst3, into a scratch folder over an older copy that holds a
+  # file the new bundle has not: the whole bundle is replaced.
+  build_preset native >/dev/null
+  local built=build/test/native/Velmora.vst3
+  local install_dir
+  install_dir=$(mktemp -d)
+  mkdir -p "$install_dir/Velmora.vst3/Contents" && touch "$install_dir/Velmora.vst3/Contents/stale"
+  bash scripts/install-vst3.sh "$built" "$install_dir"
+  local installed=$install_dir/Velmora.vst3/Contents/x86_64-linux/Velmora.so
+  if [ -e "$install_dir/Velmora.vst3/Contents/stale" ] ||
+     ! cmp -s "$built/Contents/x86_64-linux/Velmora.so" "$installed"; then
+    echo "test: the install step did not replace the bundle in $install_dir" >&2
+    exit 1
+  fi
+  rm -rf "$install_dir"
+}
+
 # Windows that tests open need a display; one virtual screen serves the stage.
 # It is closed once wine's own processes have ended, so they exit quietly.
 xvfb_pid=""
@@ -62,26 +96,51 @@ stop_xvfb() {
   xvfb_pid=""
   unset DISPLAY
 }
-trap 'status=$?; stop_xvfb; on_exit $status' EXIT
-if [ -z "${DISPLAY:-}" ]; then
-  display_file=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 100); do [ -s "$display_file" ] && break; sleep 0.1; done
-  [ -s "$display_file" ] || { echo "test: Xvfb did not start" >&2; exit 1; }
-  DISPLAY=":$(cat "$display_file")"
-  export DISPLAY
-  rm -f "$display_file"
-fi
-cmake --preset mingw $werror >/dev/null
-cmake --build --preset mingw -j "$jobs"
-ctest --preset mingw
-stop_xvfb
+stage_mingw() {
+  mkdir -p "$WINEPREFIX"
+  trap 'status=$?; stop_xvfb; on_exit $status' EXIT
+  if [ -z "${DISPLAY:-}" ]; then
+    local display_file
+    display_file=$(mktemp)
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
+    xvfb_pid=$!
+    for _ in $(seq 100); do [ -s "$display_file" ] && break; sleep 0.1; done
+    [ -s "$display_file" ] || { echo "test: Xvfb did not start" >&2; exit 1; }
+    DISPLAY=":$(cat "$display_file")"
+    export DISPLAY
+    rm -f "$display_file"
+  fi
+  test_preset mingw
+  stop_xvfb
+}
 
-if [ -f scripts/fuzz.sh ]; then
-  stage "fuzz (bounded)"
+stage_fuzz() {
   bash scripts/fuzz.sh
-fi
+}
+
+declare -A titles=(
+  [layers]="include layers" [format]="code style (clang-format)"
+  [native]="build and test: native" [asan]="build and test: asan" [tsan]="build and test: tsan"
+  [install]="install step" [mingw]="build and test: mingw (Windows x64 under wine)"
+  [fuzz]="fuzz (bounded)"
+)
+declare -A profiles_of=(
+  [layers]="test" [format]="test" [native]="test host" [asan]="test" [tsan]="test" [install]=""
+  [mingw]="test windows" [fuzz]="fuzz"
+)
+
+stage "set-up"
+profiles=(build)
+for s in "${stages[@]}"; do
+  # shellcheck disable=SC2206
+  profiles+=(${profiles_of[$s]})
+done
+bash scripts/setup.sh "${profiles[@]}"
+
+for s in "${stages[@]}"; do
+  stage "${titles[$s]}"
+  "stage_$s"
+done
 
 end_stage
 echo

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/AllocationCounter.h"
+#include "testing/AllocationCounter.h"
 
 namespace {
 // Allocations made by one block of `frames` through the chain.

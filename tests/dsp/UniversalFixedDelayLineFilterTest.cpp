@@ -1,7 +1,7 @@
 #include "tests/dsp/DelayChain.h"
 
 #include "dsp/UniversalFixedDelayLineFilter.h"
-#include "tests/dsp/reference/ReferenceDelayLine.h"
+#include "testing/ReferenceDelayLine.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/AllocationCounter.h"
+#include "testing/AllocationCounter.h"
 
 namespace {
 

@@ -1,5 +1,7 @@
 #include "tests/module/ModuleHost.h"
 
+#include "tools/vst3host/MonoBlock.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -45,38 +47,10 @@ Plugin ModuleTest::CreateReady(int32 sampleSize, double sampleRate, int32 maxBlo
   return p;
 }
 
-namespace {
-
-void SetArrays(AudioBusBuffers& bus, float** arrays) {
-  bus.channelBuffers32 = arrays;
-}
-void SetArrays(AudioBusBuffers& bus, double** arrays) {
-  bus.channelBuffers64 = arrays;
-}
-
-}  // namespace
-
 template <class Sample>
 tresult ProcessMono(IAudioProcessor& processor, Sample* in, Sample* out, int32 frames,
                     IParameterChanges* changes) {
-  Sample* ins[] = {in};
-  Sample* outs[] = {out};
-  AudioBusBuffers inBus{};
-  inBus.numChannels = 1;
-  SetArrays(inBus, in ? ins : nullptr);
-  AudioBusBuffers outBus{};
-  outBus.numChannels = 1;
-  SetArrays(outBus, out ? outs : nullptr);
-  ProcessData data{};
-  data.processMode = kRealtime;
-  data.symbolicSampleSize = sizeof(Sample) == sizeof(double) ? kSample64 : kSample32;
-  data.numSamples = frames;
-  data.numInputs = 1;
-  data.numOutputs = 1;
-  data.inputs = &inBus;
-  data.outputs = &outBus;
-  data.inputParameterChanges = changes;
-  return processor.process(data);
+  return processor.process(host::MonoBlock(in, out, frames, changes).data());
 }
 
 template tresult ProcessMono<float>(IAudioProcessor&, float*, float*, int32, IParameterChanges*);

@@ -6,6 +6,7 @@
 #include "platform/vst3sdk/StringConvert.h"
 #include "tools/vst3host/ComponentHandler.h"
 #include "tools/vst3host/HostApplication.h"
+#include "tools/vst3host/MonoBlock.h"
 #include "tools/vst3host/ParameterChanges.h"
 #include "vst3/ArrangementForChannelCount.h"
 #include "vst3/HostParameterIds.h"
@@ -43,23 +44,11 @@ bool LockIsFree(const IEffectBase& plugin) {
 
 tresult ProcessWith(IAudioProcessor& processor, IParameterChanges* changes, double* in = nullptr,
                     double* out = nullptr, int32 frames = 0) {
-  double* ins[] = {in};
-  double* outs[] = {out};
-  AudioBusBuffers inBus{};
-  inBus.numChannels = in ? 1 : 0;
-  inBus.channelBuffers64 = ins;
-  AudioBusBuffers outBus{};
-  outBus.numChannels = out ? 1 : 0;
-  outBus.channelBuffers64 = outs;
-  ProcessData data{};
-  data.symbolicSampleSize = kSample64;
-  data.numSamples = frames;
-  data.numInputs = 1;
-  data.numOutputs = 1;
-  data.inputs = &inBus;
-  data.outputs = &outBus;
-  data.inputParameterChanges = changes;
-  return processor.process(data);
+  host::MonoBlock block(in, out, frames, changes);
+  // A missing array is a bus without channels here.
+  block.input().numChannels = in ? 1 : 0;
+  block.output().numChannels = out ? 1 : 0;
+  return processor.process(block.data());
 }
 
 TEST(EffectVST3, IdentityAndInterfaces) {

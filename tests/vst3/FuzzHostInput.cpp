@@ -5,6 +5,7 @@
 #include "effect/Velmora.h"
 #include "tools/vst3host/HostApplication.h"
 #include "tools/vst3host/MemoryStream.h"
+#include "tools/vst3host/MonoBlock.h"
 #include "tools/vst3host/ParameterChanges.h"
 #include "vst3/HostParameterIds.h"
 
@@ -50,27 +51,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     effect->setupProcessing(setup);
     std::vector<double> in64(100, 0.5), out64(100);
     std::vector<float> in32(100, 0.5f), out32(100);
-    double* ins64[] = {in64.data()};
-    double* outs64[] = {out64.data()};
-    float* ins32[] = {in32.data()};
-    float* outs32[] = {out32.data()};
-    AudioBusBuffers in{}, out{};
-    in.numChannels = out.numChannels = 1;
-    if (precision == kSample64) {
-      in.channelBuffers64 = ins64;
-      out.channelBuffers64 = outs64;
-    } else {
-      in.channelBuffers32 = ins32;
-      out.channelBuffers32 = outs32;
-    }
-    ProcessData block{};
-    block.symbolicSampleSize = precision;
-    block.numSamples = 100;  // longer than the maximum: processed in pieces
-    block.numInputs = block.numOutputs = 1;
-    block.inputs = &in;
-    block.outputs = &out;
-    block.inputParameterChanges = &changes;
-    if (effect->process(block) != kResultOk)
+    // 100 frames, longer than the maximum: processed in pieces.
+    const tresult result =
+        precision == kSample64
+            ? effect->process(host::MonoBlock(in64.data(), out64.data(), 100, &changes).data())
+            : effect->process(host::MonoBlock(in32.data(), out32.data(), 100, &changes).data());
+    if (result != kResultOk)
       __builtin_trap();
   }
 

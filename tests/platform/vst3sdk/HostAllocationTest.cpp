@@ -2,7 +2,7 @@
 // so a module test can count the allocations of a process call alone.
 #include <gtest/gtest.h>
 
-#include "tests/support/AllocationCounter.h"
+#include "testing/AllocationCounter.h"
 
 #include "tools/vst3host/ParameterChanges.h"
 

@@ -1,4 +1,4 @@
-#include "tests/dsp/reference/ReferenceDelayLine.h"
+#include "testing/ReferenceDelayLine.h"
 
 #include <algorithm>
 #include <cmath>
