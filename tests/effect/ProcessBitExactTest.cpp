@@ -10,7 +10,7 @@
 #include "effect/Velmora.h"
 #include "effect/VelmoraConstants.h"
 #include "platform/vst3sdk/IPtr.h"
-#include "tests/dsp/reference/ReferenceDelayLine.h"
+#include "testing/ReferenceDelayLine.h"
 #include "tools/vst3host/HostApplication.h"
 #include "tools/vst3host/ParameterChanges.h"
 
