@@ -119,6 +119,38 @@ QUORL_INLINE void Mix(const S* x, Old old, double* w, S* y, std::int64_t count,
   }
 }
 
+template <typename S>
+QUORL_INLINE bool Quiet(const S* x, S* y, std::int64_t count) {
+  std::int64_t i = 0;
+#if QUORL_VECTORS
+  typedef std::uint64_t Bits __attribute__((vector_size(32)));
+  constexpr std::int64_t perVector = static_cast<std::int64_t>(sizeof(Bits) / sizeof(S));
+  const Bits none = {0, 0, 0, 0};
+  for (; i + 4 * perVector <= count; i += 4 * perVector) {
+    Bits a, b, c, d;
+    std::memcpy(&a, x + i, sizeof a), std::memcpy(&b, x + i + perVector, sizeof b),
+        std::memcpy(&c, x + i + 2 * perVector, sizeof c),
+        std::memcpy(&d, x + i + 3 * perVector, sizeof d);
+    const Bits any = a | b | c | d;
+    if ((any[0] | any[1] | any[2] | any[3]) != 0) {
+      return false;
+    }
+    std::memcpy(y + i, &none, sizeof none), std::memcpy(y + i + perVector, &none, sizeof none),
+        std::memcpy(y + i + 2 * perVector, &none, sizeof none),
+        std::memcpy(y + i + 3 * perVector, &none, sizeof none);
+  }
+#endif
+  for (; i < count; ++i) {
+    S value = x[i];
+    const S zero = S(0);
+    if (std::memcmp(&value, &zero, sizeof value) != 0) {
+      return false;
+    }
+    y[i] = zero;
+  }
+  return true;
+}
+
 // One set of entry points per instruction set, each with the loops above built in.
 #define QUORL_MIX_SET(ATTRIBUTES, PREFIX, S)                                                     \
   ATTRIBUTES void PREFIX##Delayed(const S* x, const double* old, double* w, S* y,                \
@@ -134,14 +166,18 @@ QUORL_INLINE void Mix(const S* x, Old old, double* w, S* y, std::int64_t count,
   ATTRIBUTES void PREFIX##Silent(const S* x, const double*, double* w, S* y, std::int64_t count, \
                                  const DelayLineGains& g, std::int64_t together) {               \
     Mix<true>(x, Silence{}, w, y, count, g, together);                                           \
+  }                                                                                              \
+  ATTRIBUTES bool PREFIX##Quiet(const S* x, S* y, std::int64_t count) {                          \
+    return Quiet(x, y, count);                                                                   \
   }
 
-#define QUORL_KERNEL_SET(ATTRIBUTES, PREFIX)                                  \
-  QUORL_MIX_SET(ATTRIBUTES, PREFIX##Double, double)                           \
-  QUORL_MIX_SET(ATTRIBUTES, PREFIX##Single, float)                            \
-  const SampleKernels PREFIX##Kernels{                                        \
-      {PREFIX##DoubleDelayed, PREFIX##DoubleUndelayed, PREFIX##DoubleSilent}, \
-      {PREFIX##SingleDelayed, PREFIX##SingleUndelayed, PREFIX##SingleSilent}};
+#define QUORL_KERNEL_SET(ATTRIBUTES, PREFIX)                                                       \
+  QUORL_MIX_SET(ATTRIBUTES, PREFIX##Double, double)                                                \
+  QUORL_MIX_SET(ATTRIBUTES, PREFIX##Single, float)                                                 \
+  const SampleKernels PREFIX##Kernels{                                                             \
+      {PREFIX##DoubleDelayed, PREFIX##DoubleUndelayed, PREFIX##DoubleSilent, PREFIX##DoubleQuiet}, \
+      {PREFIX##SingleDelayed, PREFIX##SingleUndelayed, PREFIX##SingleSilent,                       \
+       PREFIX##SingleQuiet}};
 
 QUORL_KERNEL_SET(, Portable)
 

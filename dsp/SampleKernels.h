@@ -27,6 +27,10 @@ struct MixKernels {
   Mix delayed;    // old[i] is w delayed by D > 0 samples
   Mix undelayed;  // delay 0: old[i] is the value the working buffer held at i
   Mix silent;     // delay 0 past the working buffer's end: old[i] is 0.0 and `old` is not read
+  // While x[i] is +0.0 (every bit clear), y[i] = +0.0; true when all `count` samples were, false
+  // at the first that is not (y then holds some zeros before it). y may be x.
+  using Quiet = bool (*)(const S* x, S* y, std::int64_t count);
+  Quiet quiet;
 };
 
 // One set of the loops, built for the target's base instruction set and, on x86-64, once more

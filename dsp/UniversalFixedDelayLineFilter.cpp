@@ -37,22 +37,16 @@ void InRuns(std::int64_t size, std::int64_t readSlot, std::int64_t readLength,
   }
 }
 
-// True when all `count` samples are +0.0 (every bit clear).
+// True when all `count` samples are +0.0 (every bit clear): the first is, and each equals the
+// next (the library's memcmp is the fastest scan at hand).
 template <typename T>
 bool AllZeroBits(const T* values, std::int64_t count) {
-  const auto* bytes = reinterpret_cast<const unsigned char*>(values);
-  const std::size_t size = static_cast<std::size_t>(count) * sizeof(T);
-  std::uint64_t any[4] = {0, 0, 0, 0};
-  std::size_t i = 0;
-  for (; i + sizeof any <= size; i += sizeof any) {
-    std::uint64_t chunk[4];
-    std::memcpy(chunk, bytes + i, sizeof chunk);
-    any[0] |= chunk[0], any[1] |= chunk[1], any[2] |= chunk[2], any[3] |= chunk[3];
+  if (count <= 0) {
+    return true;
   }
-  for (; i < size; ++i) {
-    any[0] |= bytes[i];
-  }
-  return (any[0] | any[1] | any[2] | any[3]) == 0;
+  const T zero = T(0);
+  return std::memcmp(values, &zero, sizeof zero) == 0 &&
+         std::memcmp(values, values + 1, static_cast<std::size_t>(count - 1) * sizeof(T)) == 0;
 }
 }  // namespace
 
@@ -310,12 +304,15 @@ void UniversalFixedDelayLineFilter::Compute(const S* x, S* y, std::int64_t size)
     return;  // no block has been prepared
   }
   const DelayLineGains gains{blend, feedforward, feedback};
-  s.silent = s.zeros >= s.length && size <= s.length && AllZeroBits(x, size);
+  // Silence into a ring of +0.0: every w is +0.0 + feedback * +0.0 = +0.0 and every y the same
+  // zero. The ring, whose slots all hold +0.0 wherever its head stands, needs no write, and the
+  // block costs one pass that checks the input and writes the output.
+  s.silent = s.zeros >= s.length && size <= s.length && s.kernels.For<S>().quiet(x, y, size);
   if (s.silent) {
-    // Every w is +0.0 + feedback * +0.0 = +0.0 and every y the same zero: the ring, whose slots
-    // all hold +0.0 wherever its head stands, needs no write, and the block costs one fill.
     const S zero = static_cast<S>(gains.blend * 0.0 + gains.feedforward * 0.0);
-    std::fill_n(y, size, zero);
+    if (!AllZeroBits(&zero, 1)) {
+      std::fill_n(y, size, zero);  // -0.0: both gains negative
+    }
     s.previous = size;
     return;
   }

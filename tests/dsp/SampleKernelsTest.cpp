@@ -133,3 +133,31 @@ TEST(SampleKernels, EverySetComputesTheDelayLineExpressionsSampleBySample) {
   CheckEverySet<double>();
   CheckEverySet<float>();
 }
+
+// The silence check: +0.0 everywhere gives true and a y of +0.0; any other value (-0.0, the
+// smallest subnormal, 1.0) at any place gives false.
+template <typename S>
+void CheckQuiet() {
+  const S others[] = {-S(0), std::numeric_limits<S>::denorm_min(), S(1)};
+  for (const SampleKernels* set : Sets()) {
+    for (std::int64_t count = 0; count <= 53; ++count) {
+      const std::size_t n = static_cast<std::size_t>(count);
+      std::vector<S> x(n, S(0)), y(n, S(7));
+      ASSERT_TRUE(set->For<S>().quiet(x.data(), y.data(), count)) << NameOf(set) << ", " << count;
+      ASSERT_TRUE(SameBits(y, x)) << NameOf(set) << ", " << count;
+      for (std::size_t at = 0; at < n; ++at) {
+        for (S other : others) {
+          x.assign(n, S(0));
+          x[at] = other;
+          EXPECT_FALSE(set->For<S>().quiet(x.data(), y.data(), count))
+              << NameOf(set) << ", " << count << " samples, " << other << " at " << at;
+        }
+      }
+    }
+  }
+}
+
+TEST(SampleKernels, QuietFindsAnyValueButPositiveZero) {
+  CheckQuiet<double>();
+  CheckQuiet<float>();
+}
