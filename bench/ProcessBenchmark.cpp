@@ -7,6 +7,7 @@
 // the ratios, and the figures measured the same way before the audio path was reworked.
 //
 //   bench_process [--module=PATH] [benchmark flags]
+#include "bench/ReferenceKernel.h"
 #include "effect/Velmora.h"
 #include "effect/VelmoraConstants.h"
 #include "platform/vst3sdk/IPtr.h"
@@ -45,34 +46,6 @@ std::vector<Sample> Noise(size_t count, unsigned seed) {
     s = static_cast<Sample>(signal(random));
   return samples;
 }
-
-// The delay line written out by hand: a ring of the line's length, w = x + feedback * w[t - D],
-// y = blend * w + feedforward * w[t - D], in double, samples converted on the way in and out.
-template <class Sample>
-class ReferenceKernel {
-public:
-  void Block(const Sample* x, Sample* y, int frames) {
-    for (int t = 0; t < frames;) {
-      const int read = head >= kDelay ? head - kDelay : head - kDelay + kLine;
-      const int n = std::min({frames - t, kLine - head, kLine - read});
-      const double* old = ring.data() + read;
-      double* w = ring.data() + head;
-      for (int i = 0; i < n; ++i) {
-        const double d = old[i];
-        const double wi = static_cast<double>(x[t + i]) + feedback * d;
-        w[i] = wi;
-        y[t + i] = static_cast<Sample>(blend * wi + feedforward * d);
-      }
-      t += n;
-      head = head + n == kLine ? 0 : head + n;
-    }
-  }
-
-private:
-  std::vector<double> ring = std::vector<double>(kLine, 0.0);
-  int head = 0;
-  double blend = 1.0, feedforward = 0.5, feedback = 0.0;
-};
 
 // One instance from the module, initialised, buses active, set up and active.
 class Instance {
@@ -162,7 +135,8 @@ void Tail(benchmark::State& state, bool silence) {
 
 template <class Sample>
 void Kernel(benchmark::State& state, int frames) {
-  ReferenceKernel<Sample> kernel;
+  // The effect's defaults: 1 ms at 44100 Hz, blend 100 %, feedforward 50 %, feedback 0 %.
+  ReferenceKernel kernel(kLine, kDelay, 1.0, 0.5, 0.0);
   std::vector<Sample> in = Noise<Sample>(static_cast<size_t>(frames), 3), out(in.size());
   for (auto _ : state) {
     kernel.Block(in.data(), out.data(), frames);

@@ -65,14 +65,14 @@ tresult PLUGIN_API IEffectVST3::process(ProcessData& data) {
       return kResultOk;
 
     const bool bypassed = IsBypassed();
-    if (bypassed || !RenderDirect(data, piece, doublePrecision)) {
-      // Unconnected channels and single-precision channels are scratch buffers of `piece`
-      // frames: a longer block goes through in pieces, with the parameters applied once.
-      for (int64 start = 0; start < frames; start += piece) {
-        const int32 n = static_cast<int32>(std::min<int64>(piece, frames - start));
-        AttachPiece(data, static_cast<int32>(start), n, doublePrecision);
-        RenderPiece(n, doublePrecision);
-      }
+    if (!bypassed && RenderDirect(data, piece, doublePrecision))
+      return kResultOk;
+    // Unconnected channels and single-precision channels are scratch buffers of `piece`
+    // frames: a longer block goes through in pieces, with the parameters applied once.
+    for (int64 start = 0; start < frames; start += piece) {
+      const int32 n = static_cast<int32>(std::min<int64>(piece, frames - start));
+      AttachPiece(data, static_cast<int32>(start), n, doublePrecision);
+      RenderPiece(n, doublePrecision);
     }
     ReportSilence(data, bypassed);
     return kResultOk;
@@ -96,10 +96,7 @@ bool IEffectVST3::RenderDirect(const ProcessData& data, int32 piece, bool double
   // The common layout: one channel each way, one mono bus each way with its array, our output
   // bus active. The effect renders straight between the host's arrays, in the same pieces as
   // the channels would take them.
-  if (NumInputChannels() != 1 || NumOutputChannels() != 1)
-    return false;
-  const Bus* ours = audioOutputs.at(0);
-  if (!ours || ours->getMediaType() != kAudio || !ours->isActive())
+  if (NumInputChannels() != 1 || NumOutputChannels() != 1 || !IsOutputBusActive(0))
     return false;
   const int32 frames = data.numSamples;
   if (doublePrecision) {
@@ -112,15 +109,21 @@ bool IEffectVST3::RenderDirect(const ProcessData& data, int32 piece, bool double
       double* outputs[] = {y + start};
       ProcessBlock(inputs, outputs, std::min(piece, frames - start));
     }
-    return true;
+  } else {
+    float* x = MonoArray<float>(data.inputs, data.numInputs);
+    float* y = MonoArray<float>(data.outputs, data.numOutputs);
+    if (!x || !y || !ProcessMonoSingle(x, y, std::min(piece, frames)))
+      return false;
+    for (int32 start = piece; start < frames; start += std::min(piece, frames - start))
+      ProcessMonoSingle(x + start, y + start, std::min(piece, frames - start));
   }
-  float* x = MonoArray<float>(data.inputs, data.numInputs);
-  float* y = MonoArray<float>(data.outputs, data.numOutputs);
-  if (!x || !y || !ProcessMonoSingle(x, y, std::min(piece, frames)))
-    return false;
-  for (int32 start = piece; start < frames; start += std::min(piece, frames - start))
-    ProcessMonoSingle(x + start, y + start, std::min(piece, frames - start));
+  data.outputs[0].silenceFlags = IsOutputSilent() ? 1 : 0;
   return true;
+}
+
+bool IEffectVST3::IsOutputBusActive(int32 index) const {
+  const Bus* ours = audioOutputs.at(index);
+  return ours && ours->getMediaType() == kAudio && ours->isActive();
 }
 
 void IEffectVST3::SilenceOutputs(ProcessData& data) {
@@ -131,8 +134,7 @@ void IEffectVST3::SilenceOutputs(ProcessData& data) {
   const int32 buses = std::min(data.numOutputs, audioOutputs.size());
   for (int32 b = 0; b < buses; ++b) {
     AudioBusBuffers& bus = data.outputs[b];
-    const Bus* ours = audioOutputs.at(b);
-    if (!ours || ours->getMediaType() != kAudio || !ours->isActive())
+    if (!IsOutputBusActive(b))
       continue;
     for (int32 c = 0; c < bus.numChannels; ++c) {
       if (doubles && bus.channelBuffers64 && bus.channelBuffers64[c])
@@ -150,8 +152,7 @@ void IEffectVST3::ReportSilence(ProcessData& data, bool bypassed) {
     return;
   const int32 buses = std::min(data.numOutputs, audioOutputs.size());
   for (int32 b = 0; b < buses; ++b) {
-    const Bus* ours = audioOutputs.at(b);
-    if (ours && ours->getMediaType() == kAudio && ours->isActive())
+    if (IsOutputBusActive(b))
       data.outputs[b].silenceFlags = 0;  // not known to be silent
   }
   if (buses < 1 || data.outputs[0].numChannels != 1 || NumOutputChannels() != 1)
@@ -161,7 +162,7 @@ void IEffectVST3::ReportSilence(ProcessData& data, bool bypassed) {
   const bool copied = bypassed && (GetLatencySamples() == 0 || !GetBypassDelayLine());
   const bool inputSilent = data.numInputs >= 1 && data.inputs && data.inputs[0].numChannels == 1 &&
                            (data.inputs[0].silenceFlags & 1) != 0;
-  if (bypassed ? copied && inputSilent : IsOutputSilent())
+  if (IsOutputBusActive(0) && (bypassed ? copied && inputSilent : IsOutputSilent()))
     data.outputs[0].silenceFlags = 1;
 }
 
@@ -234,9 +235,7 @@ void IEffectVST3::AttachPiece(const ProcessData& data, int32 startFrame, int32 f
     const int first = static_cast<int>(offset);
     const int count = std::max(0, bus.numChannels);
     offset += count;
-    const Bus* ours = audioOutputs.at(b);
-    const bool active = ours && ours->getMediaType() == kAudio && ours->isActive();
-    if (!active)
+    if (!IsOutputBusActive(b))
       continue;
     if (doublePrecision) {
       if (double** arrays = ChannelArrays<double>(bus)) {
