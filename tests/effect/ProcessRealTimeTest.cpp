@@ -116,4 +116,81 @@ TEST(ProcessRealTime, AFeedbackTailEndsInExactSilenceAt64Bits) {
   TailEndsInSilence<double>();
 }
 
+// A host whose streams and edit handler take 1 ms per call, as a slow disk or a busy host can.
+class SlowStream : public host::MemoryStream {
+public:
+  using MemoryStream::MemoryStream;
+  tresult PLUGIN_API read(void* buffer, int32 numBytes, int32* numBytesRead) override {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return MemoryStream::read(buffer, numBytes, numBytesRead);
+  }
+  tresult PLUGIN_API write(void* buffer, int32 numBytes, int32* numBytesWritten) override {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return MemoryStream::write(buffer, numBytes, numBytesWritten);
+  }
+};
+
+class SlowHandler : public host::ComponentHandler {
+public:
+  tresult PLUGIN_API performEdit(ParamID id, ParamValue value) override {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return ComponentHandler::performEdit(id, value);
+  }
+};
+
+// The user-interface thread loads and saves the state and turns a knob, each through a host call
+// of 1 ms, while the audio thread processes. The audio thread's wait for the plug-in lock is
+// measured where it takes it (spinning, so a wait is not lengthened by waking up). Held across a
+// host call, the lock would make most blocks wait about a millisecond; held only for the copies,
+// a wait lasts microseconds. A loaded machine may preempt the holder now and then, so the test
+// allows a rare long wait but not a pattern of them.
+TEST(ProcessRealTime, TheAudioThreadNeverWaitsForTheHostsSlowCalls) {
+  Hosted hosted(kSample32, 256);
+  auto handler = IPtr<SlowHandler>::adopt(new SlowHandler);
+  ASSERT_EQ(hosted.controller->setComponentHandler(handler.get()), kResultOk);
+  const std::vector<uint8> state = [&] {
+    auto stream = IPtr<host::MemoryStream>::adopt(new host::MemoryStream);
+    EXPECT_EQ(hosted.controller->getState(stream.get()), kResultOk);
+    return stream->bytes();
+  }();
+  ASSERT_EQ(state.size(), 36u);
+
+  std::atomic<bool> stop{false};
+  std::atomic<int> rounds{0};
+  std::thread ui([&] {
+    for (int k = 0; !stop.load(); ++k) {
+      auto in = IPtr<SlowStream>::adopt(new SlowStream(state));
+      EXPECT_EQ(hosted.controller->setState(in.get()), kResultOk);
+      auto out = IPtr<SlowStream>::adopt(new SlowStream);
+      EXPECT_EQ(hosted.controller->getState(out.get()), kResultOk);
+      hosted.effect->SetParameterFromEditor(1, (k % 10) / 10.0);
+      rounds.fetch_add(1);
+    }
+  });
+
+  using Clock = std::chrono::steady_clock;
+  std::vector<float> in = Noise<float>(256, 4), out(256);
+  std::vector<double> waits;
+  while (rounds.load() < 30) {  // some 150 ms of the host's slow calls
+    host::MonoBlock block(in.data(), out.data(), 256);
+    const Clock::time_point start = Clock::now();
+    while (!hosted.effect->TryLock()) {
+    }
+    waits.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+    EXPECT_EQ(hosted.processor->process(block.data()), kResultOk);  // takes the lock once more
+    hosted.effect->Unlock();
+    std::this_thread::sleep_for(std::chrono::microseconds(100));  // the rest of the audio period
+  }
+  stop = true;
+  ui.join();
+
+  const double longest = *std::max_element(waits.begin(), waits.end());
+  const auto stalled =
+      std::count_if(waits.begin(), waits.end(), [](double w) { return w > 500.0; });
+  std::printf("%zu blocks, longest wait for the lock %.1f us, %ld waits over 500 us\n",
+              waits.size(), longest, static_cast<long>(stalled));
+  EXPECT_LE(stalled, static_cast<long>(waits.size() / 100))
+      << "the audio thread waited for the host's calls; longest wait " << longest << " us";
+}
+
 }  // namespace
