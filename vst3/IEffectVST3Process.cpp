@@ -58,14 +58,13 @@ tresult PLUGIN_API IEffectVST3::process(ProcessData& data) {
     const int32 piece = GetScratchFrames();
     if (frames <= 0 || piece <= 0)
       return kResultOk;
+    const bool bypassed = IsBypassed();
+    if (!bypassed && RenderDirect(data, piece, doublePrecision))
+      return kResultOk;
     // Bus records past our own buses are never read: they could only be inactive.
     if (!CarriesChannels(data.inputs, std::min(data.numInputs, 1), doublePrecision) &&
         !CarriesChannels(data.outputs, std::min(data.numOutputs, audioOutputs.size()),
                          doublePrecision))
-      return kResultOk;
-
-    const bool bypassed = IsBypassed();
-    if (!bypassed && RenderDirect(data, piece, doublePrecision))
       return kResultOk;
     // Unconnected channels and single-precision channels are scratch buffers of `piece`
     // frames: a longer block goes through in pieces, with the parameters applied once.
