@@ -7,6 +7,7 @@
 // the ratios, and the figures measured the same way before the audio path was reworked.
 //
 //   bench_process [--module=PATH] [benchmark flags]
+#include "bench/RatioReporter.h"
 #include "bench/ReferenceKernel.h"
 #include "effect/Velmora.h"
 #include "effect/VelmoraConstants.h"
@@ -148,10 +149,13 @@ void Kernel(benchmark::State& state, int frames) {
 
 template <class Sample>
 void Copy(benchmark::State& state, int frames) {
-  std::vector<Sample> in = Noise<Sample>(static_cast<size_t>(frames), 3), out(in.size());
+  // The target a cache line past a page offset of the source: copies between arrays at the same
+  // page offset stall on false store-to-load dependencies.
+  std::vector<Sample> in = Noise<Sample>(static_cast<size_t>(frames), 3),
+                      out(in.size() + 64 / sizeof(Sample));
   for (auto _ : state) {
     benchmark::DoNotOptimize(in.data());
-    std::memcpy(out.data(), in.data(), in.size() * sizeof(Sample));
+    std::memcpy(out.data() + 64 / sizeof(Sample), in.data(), in.size() * sizeof(Sample));
     benchmark::DoNotOptimize(out.data());
     benchmark::ClobberMemory();
   }
@@ -180,31 +184,6 @@ std::string Name(const char* what, int bits, int frames) {
   return std::string(what) + "/" + std::to_string(bits) + "-bit/frames:" + std::to_string(frames);
 }
 
-// Passes every run on to the console and keeps the smallest CPU time per iteration of each
-// benchmark (over repetitions, when asked for).
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type != Run::RT_Iteration || run.iterations == 0)
-        continue;
-      const double time = run.GetAdjustedCPUTime();
-      auto found = times.find(run.benchmark_name());
-      if (found == times.end() || time < found->second)
-        times[run.benchmark_name()] = time;
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-
-  double TimeOf(const std::string& name) const {
-    const auto found = times.find(name);
-    return found == times.end() ? 0.0 : found->second;
-  }
-
-private:
-  std::map<std::string, double> times;
-};
-
 template <class Sample>
 void Register(int frames) {
   const int bits = 8 * sizeof(Sample);
@@ -221,7 +200,22 @@ void Register(int frames) {
 // This program's table for the module as it was before the audio path was reworked (commit
 // 5cf7777, loaded with --module), pinned to one core on the machine of the README's table.
 const char* const kEarlierFigures = R"(
-EARLIER
+ bits  frames  process ns   kernel ns     copy ns     ratio +4 points  points/block  x copy
+   32      32       161.8        14.3         3.4     11.28     418.3          0.39    47.0
+   32      64       192.6        24.8         4.4      7.77     462.4          0.41    43.9
+   32     512       656.2       167.0        21.6      3.93    1067.9          0.63    30.3
+   32    4096      5350.7      1418.8       250.5      3.77    5746.6          0.60    21.4
+   64      32       137.8        11.4         4.4     12.08     389.5          0.85    31.4
+   64      64       149.6        18.3         6.1      8.16     420.4          0.91    24.5
+   64     512       296.6       119.4        70.2      2.48     590.8          0.99     4.2
+   64    4096      2601.8      1235.4      1125.3      2.11    3074.3          1.59     2.3
+
+   in-process  frames ProcessBlock ns   (the old program: source, line and sink, two copies)
+       64-bit     512           226.2
+
+ bits     silence ns     noise ns     ratio
+   32          666.2        651.8      1.02
+   64          347.3        334.7      1.04
 )";
 
 }  // namespace
