@@ -1,15 +1,19 @@
 # velmora_vst3_module(TARGET NAME <name> DESTINATION <dir> [WINDOWS_NAME <export name>]
-#                     SOURCES ... LIBS ... [EXTRA_EXPORTS symbol...])
+#                     [WINDOWS_BUNDLE <dir>] SOURCES ... LIBS ... [EXTRA_EXPORTS symbol...])
 # A VST 3 module that exports only its entry points (and EXTRA_EXPORTS):
 # - Linux: the bundle <dir>/<name>.vst3/Contents/x86_64-linux/<name>.so, every other
 #   symbol local (version script), exporting GetPluginFactory, ModuleEntry, ModuleExit,
 #   InitDll and ExitDll;
 # - Windows: the DLL <dir>/<name>.vst3 whose export directory is named WINDOWS_NAME,
-#   exporting GetPluginFactory, InitDll and ExitDll (statically linked, see VelmoraDefaults).
+#   exporting GetPluginFactory, InitDll and ExitDll (statically linked, see VelmoraDefaults);
+#   with WINDOWS_BUNDLE also the same DLL in the bundle folder hosts and conformance checks
+#   expect, <bundle dir>/<name>.vst3/Contents/x86_64-win/<name>.vst3 (target property
+#   VELMORA_BUNDLE_PATH: the bundle folder). The bundle cannot sit beside the bare DLL, whose
+#   file has the bundle folder's name.
 # The target property VELMORA_MODULE_PATH is what a host loads: the bundle folder, or
 # the DLL.
 function(velmora_vst3_module target)
-  cmake_parse_arguments(M "" "NAME;DESTINATION;WINDOWS_NAME" "SOURCES;LIBS;EXTRA_EXPORTS" ${ARGN})
+  cmake_parse_arguments(M "" "NAME;DESTINATION;WINDOWS_NAME;WINDOWS_BUNDLE" "SOURCES;LIBS;EXTRA_EXPORTS" ${ARGN})
   if(NOT M_WINDOWS_NAME)
     set(M_WINDOWS_NAME "${M_NAME}.vst3")
   endif()
@@ -25,6 +29,15 @@ function(velmora_vst3_module target)
     target_sources(${target} PRIVATE "${def}")
     set_target_properties(${target} PROPERTIES SUFFIX ".vst3" LIBRARY_OUTPUT_DIRECTORY "${M_DESTINATION}"
       RUNTIME_OUTPUT_DIRECTORY "${M_DESTINATION}" VELMORA_MODULE_PATH "${M_DESTINATION}/${M_NAME}.vst3")
+    if(M_WINDOWS_BUNDLE)
+      set(bundle "${M_WINDOWS_BUNDLE}/${M_NAME}.vst3")
+      set(binary_dir "${bundle}/Contents/x86_64-win")
+      add_custom_command(TARGET ${target} POST_BUILD
+        COMMAND ${CMAKE_COMMAND} -E make_directory "${binary_dir}"
+        COMMAND ${CMAKE_COMMAND} -E copy "$<TARGET_FILE:${target}>" "${binary_dir}/${M_NAME}.vst3"
+        VERBATIM)
+      set_target_properties(${target} PROPERTIES VELMORA_BUNDLE_PATH "${bundle}")
+    endif()
   else()
     set(exports GetPluginFactory ModuleEntry ModuleExit InitDll ExitDll ${M_EXTRA_EXPORTS})
     list(JOIN exports ";\n    " lines)

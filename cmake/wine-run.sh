@@ -42,14 +42,22 @@ if [ "$(cat "$ready" 2>/dev/null)" != "$setup" ]; then
   ) 9>"$WINEPREFIX/.velmora-init.lock"
 fi
 
-# Tests start in parallel, and a program that starts while the previous program's wine
-# server is shutting down can fail at once, before any of it runs (seen: exit within
-# 20 ms, no output). A run that fails within half a second is started once more; a real
-# failure fails again.
-started=$(date +%s%N)
+# Tests start in parallel, and a program that starts while the previous program's wine server
+# is shutting down can fail before any of it runs: it fails having written nothing, or only
+# wine's own complaint about its server ("wine client error:...", "wine: ..."). Only that run is
+# started once more. A program that printed anything of its own, or failed on its own, is not.
+# Its output is passed on once it has ended (ctest reads it whole anyway).
+out=$(mktemp)
+err=$(mktemp)
+trap 'rm -f "$out" "$err"' EXIT
 status=0
-"$wine" "$@" || status=$?
-if [ "$status" -ne 0 ] && [ $(( ($(date +%s%N) - started) / 1000000 )) -lt 500 ]; then
+"$wine" "$@" >"$out" 2>"$err" || status=$?
+cat "$out"
+cat "$err" >&2
+if [ "$status" -ne 0 ] && [ ! -s "$out" ] && ! grep -qv '^wine' "$err"; then
+  echo "wine-run: $1 failed before it ran (exit $status, no output of its own): starting it once more" >&2
+  rm -f "$out" "$err"
+  trap - EXIT
   exec "$wine" "$@"
 fi
 exit "$status"

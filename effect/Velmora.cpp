@@ -4,6 +4,7 @@
 #include "effect/VelmoraEditor.h"
 #include "framework/IEffectLock.h"
 #include "framework/ScopedFlushToZero.h"
+#include "framework/Unexpected.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,6 +25,25 @@ bool FilterRate(double sampleRate, int32_t& rate) {
       std::min(sampleRate, static_cast<double>(std::numeric_limits<int32_t>::max()));
   rate = static_cast<int32_t>(limited);
   return true;
+}
+
+// A product this close below a whole number of samples counts as that number: a host's
+// normalised value for 10 ms comes back a hair short of it, which would truncate to a sample
+// short. Hosts that keep positions in single precision (Ardour sends 10 ms at 48 kHz as
+// 479.99999327 samples) are off by up to 2^-23 of the count on this curve (exponent 2), so the
+// tolerance is 2^-22 of the count, and never less than a millionth of a sample.
+constexpr double kWholeSampleTolerance = 1e-6;
+constexpr double kWholeSampleRelativeTolerance = 1.0 / (1 << 22);
+
+// The tail ends when the echoes have fallen below -120 dB.
+constexpr double kTailFloor = 1e-6;
+
+// Samples for a delay of `samples` (already limited to the line): truncated toward zero unless
+// within the tolerance below the next whole number.
+int64_t WholeSamples(double samples) {
+  const double next = std::floor(samples) + 1.0;
+  const double tolerance = std::max(kWholeSampleTolerance, samples * kWholeSampleRelativeTolerance);
+  return static_cast<int64_t>(next - samples <= tolerance ? next : std::floor(samples));
 }
 
 }  // namespace
@@ -63,7 +83,8 @@ void Velmora::PrepareToProcess() {
   IEffectLock guard(*this);
   try {
     int32_t rate = 0;
-    if (FilterRate(GetSampleRate(), rate) && rate != source.GetOutputSamplingRate()) {
+    const bool usable = FilterRate(GetSampleRate(), rate);
+    if (usable && rate != source.GetOutputSamplingRate()) {
       for (Quorl::BaseFilter* filter :
            {static_cast<Quorl::BaseFilter*>(&source), static_cast<Quorl::BaseFilter*>(&delayFilter),
             static_cast<Quorl::BaseFilter*>(&sink)}) {
@@ -72,7 +93,11 @@ void Velmora::PrepareToProcess() {
       }
     }
     delayFilter.FullSetup();  // silences the line whether or not the rate changed
+    // The delay is a time: once "Delay" has been applied, the new rate gives it a new count.
+    if (usable && delayApplied)
+      ApplyDelay(GetParameter(kDelay)->GetValue());
   } catch (...) {
+    VELMORA_UNLESS_OUT_OF_MEMORY("preparing the filters");
     // Nothing may reach the host; the filters keep what they had.
   }
 }
@@ -84,7 +109,25 @@ void Velmora::ApplyDelay(double milliseconds) {
   // Limited before truncation, so no out-of-range double is converted and SetDelay never refuses.
   const double limited =
       std::min(std::max(samples, 0.0), static_cast<double>(kDelayLineLength - 1));
-  delayFilter.SetDelay(static_cast<int64_t>(limited));
+  delayFilter.SetDelay(WholeSamples(limited));
+  delayApplied = true;
+}
+
+int64_t Velmora::CurrentTailSamples() {
+  IEffectLock guard(*this);
+  const int64_t delay = delayFilter.GetDelay();
+  const double g = delayFilter.GetFeedback();
+  // Echo m (m >= 1) of an impulse has the height |blend * g + feedforward| * |g|^(m - 1).
+  const double first = std::abs(delayFilter.GetBlend() * g + delayFilter.GetFeedforward());
+  if (delay == 0)
+    return 0;
+  if (g == 0.0 || !(first > 0.0))
+    return delay;  // at most the feed-forward echo
+  if (!(std::abs(g) < 1.0))
+    return -1;  // the loop never dies away
+  // The last echo at or above -120 dB.
+  const double last = 1.0 + std::floor(std::log(kTailFloor / first) / std::log(std::abs(g)));
+  return delay * std::max<int64_t>(1, static_cast<int64_t>(last));
 }
 
 void Velmora::ParameterChanged(int index) {
@@ -115,6 +158,8 @@ void Velmora::ParameterChanged(int index) {
         break;
     }
   } catch (...) {
+    // Every value is limited above so that no filter refuses it.
+    VELMORA_UNEXPECTED("a filter refused a parameter value");
     // A refused setting keeps the previous one; the guard releases the lock.
   }
 }
@@ -129,6 +174,7 @@ void Velmora::ProcessBlock(double** inputs, double** outputs, int frames) {
   try {
     delayFilter.ComputeSamples(inputs[0], outputs[0], frames);
   } catch (...) {
+    VELMORA_UNLESS_OUT_OF_MEMORY("processing a block");
     // Only a block longer than the whole line needs memory; without it the host gets silence.
     std::fill(outputs[0], outputs[0] + frames, 0.0);
   }
@@ -141,6 +187,7 @@ bool Velmora::ProcessMonoSingle(const float* input, float* output, int frames) {
   try {
     delayFilter.ComputeSamples(input, output, frames);
   } catch (...) {
+    VELMORA_UNLESS_OUT_OF_MEMORY("processing a single-precision block");
     std::fill(output, output + frames, 0.0f);
   }
   return true;

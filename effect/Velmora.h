@@ -15,13 +15,17 @@ using VelmoraBase = IEffectVST3;
 //
 // Nothing here throws to its caller. Parameter values are applied defensively: a non-finite
 // value keeps the filter's setting, "Delay" is limited to the line, "Feedback" to +-100 %.
+// "Delay" in samples truncates, except that a count a hair below a whole number (within 2^-22 of
+// it, at least 1e-6) is that number, as a host's normalised round trip gives it.
 class Velmora : public VelmoraBase {
 public:
   Velmora();
   ~Velmora() override;
 
   // Filter rates follow sampleRate (truncated); the delay line is cleared even at an unchanged
-  // rate. The delay keeps its sample count. Takes the lock.
+  // rate. Once "Delay" has been applied, its sample count is derived again at the new rate (a
+  // fresh effect keeps passing its input unchanged). An unusable rate changes neither. Takes
+  // the lock.
   void PrepareToProcess() override;
   // Maps parameter `index` (0..3) onto the delay filter; other indexes do nothing. Takes the lock.
   void ParameterChanged(int index) override;
@@ -33,6 +37,9 @@ public:
   bool ProcessMonoSingle(const float* input, float* output, int frames) override;
   // The last block read silence into a line of zeros.
   bool IsOutputSilent() const override;
+  // The delay filter's settings of the moment: the delay, and with feedback up to the last echo
+  // at or above -120 dB (|feedback| < 1 keeps it finite; -1, endless, otherwise). Takes the lock.
+  int64_t CurrentTailSamples() override;
 
   // Read-only views of the chain, for inspection.
   const Quorl::InPointerFilter& Source() const { return source; }
@@ -46,4 +53,5 @@ private:
   Quorl::InPointerFilter source;
   Quorl::UniversalFixedDelayLineFilter delayFilter;
   Quorl::OutPointerFilter sink;
+  bool delayApplied = false;  // "Delay" has reached the delay filter at least once
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/BindingKind.h"
 #include "framework/FourCharCode.h"
 
 #include <cstdint>
@@ -21,7 +22,7 @@ constexpr int32_t kVendorId = FourCharCode("Vexo");
 constexpr int kLatency = 0;
 constexpr bool kAcceptsMidi = false;
 constexpr bool kMultiOutputLayout = false;
-constexpr int kBindingKind = 1;  // the VST 3 binding
+constexpr int kBindingKind = kVst3BindingKind;
 
 // The line holds delays of 0 .. kDelayLineLength - 1 samples.
 constexpr int32_t kDelayLineLength = 192000;

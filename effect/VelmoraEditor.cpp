@@ -3,9 +3,12 @@
 #include "effect/IKnobMultiControlText.h"
 #include "effect/VelmoraConstants.h"
 #include "framework/IEffectBase.h"
+#include "framework/Unexpected.h"
 #include "graphics/IGraphicsHeadless.h"
 #include "graphics/IKnobMultiControl.h"
+#include "graphics/win32/IGraphicsWin.h"
 #include "resources/VelmoraResources.h"
+#include "vst3/IPluginModule.h"
 
 #include <memory>
 
@@ -45,30 +48,60 @@ void AddControls(IGraphics& graphics, IEffectBase& plugin) {
 }  // namespace
 
 IGraphics* CreateVelmoraGraphics(IEffectBase& plugin, int width, int height, int framesPerSecond) {
-  // The Windows editor window takes this place once it exists; until then every platform gets
-  // the headless host, which draws but opens no window.
   try {
+#ifdef _WIN32
+    auto* graphics = new IGraphicsWin(&plugin, width, height, framesPerSecond);
+    // The module's own instance, recorded when the system attached it; a program that links the
+    // effect itself has none, and its own resources hold the pictures.
+    void* instance = IPluginModule::GetInstanceHandle();
+    graphics->SetInstance(instance ? instance : VelmoraResourceModule());
+    return graphics;
+#else
+    // Until the Linux window exists the headless host stands in: it draws but opens no window.
     return new IGraphicsHeadless(&plugin, width, height, framesPerSecond, VelmoraResourceModule());
+#endif
   } catch (...) {
+    VELMORA_UNLESS_OUT_OF_MEMORY("making the editor's graphics host");
     return nullptr;
   }
 }
 
-void BuildVelmoraEditor(IEffectBase& plugin) {
-  std::unique_ptr<IGraphics> graphics;
+IGraphicsHeadless* HeadlessVelmoraEditor(IEffectBase& plugin) {
+  if (auto* headless = dynamic_cast<IGraphicsHeadless*>(plugin.GetEditor()))
+    return headless;
+  IGraphicsHeadless* headless = nullptr;
   try {
-    graphics.reset(CreateVelmoraGraphics(plugin, kWidth, kHeight, kFramesPerSecond));
-    if (!graphics)
-      return;
+    headless =
+        new IGraphicsHeadless(&plugin, kWidth, kHeight, kFramesPerSecond, VelmoraResourceModule());
+  } catch (...) {
+    VELMORA_UNLESS_OUT_OF_MEMORY("making a headless editor");
+    return nullptr;
+  }
+  return BuildVelmoraEditor(plugin, headless) ? headless : nullptr;
+}
+
+bool BuildVelmoraEditor(IEffectBase& plugin, IGraphics* host) {
+  std::unique_ptr<IGraphics> graphics(host);
+  if (!graphics)
+    return false;
+  try {
     AddControls(*graphics, plugin);
   } catch (...) {
-    return;  // no memory for a control: no editor rather than half of one
+    VELMORA_UNLESS_OUT_OF_MEMORY("adding the editor's controls");
+    return false;  // no memory for a control: no editor rather than half of one
   }
   IGraphics* editor = graphics.release();
   try {
     plugin.AttachEditor(editor);
   } catch (...) {
+    VELMORA_UNLESS_OUT_OF_MEMORY("attaching the editor");
     if (plugin.GetEditor() != editor)
       delete editor;
+    return false;
   }
+  return true;
+}
+
+void BuildVelmoraEditor(IEffectBase& plugin) {
+  BuildVelmoraEditor(plugin, CreateVelmoraGraphics(plugin, kWidth, kHeight, kFramesPerSecond));
 }

@@ -2,9 +2,10 @@
 
 #include "framework/TextField.h"
 
+#include <algorithm>
+#include <charconv>
 #include <climits>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <exception>
 
@@ -12,6 +13,9 @@ static_assert(std::atomic<double>::is_always_lock_free,
               "parameter values are shared without a lock");
 
 namespace {
+
+// The longest fixed-point text of a double: "-" and 309 digits, the point and 6 decimals.
+constexpr size_t kLongestFixedText = 320;
 
 // Truncation toward zero into the 32-bit range without undefined conversions.
 int TruncateToInt32(double x) {
@@ -182,11 +186,17 @@ void IParameter::FormatValue(double x, bool isNormalized, char* out, size_t outS
   }
   if (negateDisplay)
     x = -x;
-  if (displayPrecision == 0) {
-    std::snprintf(out, outSize, "%d", TruncateToInt32(x));
-  } else {
-    std::snprintf(out, outSize, "%.*f", static_cast<int>(displayPrecision), x);
-  }
+  // The C locale's text whatever the process locale is (a host may switch it to a decimal
+  // comma), and the same as "%d" / "%.*f" would write there, cut to the buffer.
+  char text[kLongestFixedText];
+  const std::to_chars_result written =
+      displayPrecision == 0 ? std::to_chars(text, text + sizeof text, TruncateToInt32(x))
+                            : std::to_chars(text, text + sizeof text, x, std::chars_format::fixed,
+                                            static_cast<int>(displayPrecision));
+  const size_t length = written.ec == std::errc() ? static_cast<size_t>(written.ptr - text) : 0;
+  const size_t kept = std::min(length, outSize - 1);
+  std::memcpy(out, text, kept);
+  out[kept] = '\0';
 }
 
 const char* IParameter::GetDisplayLabel() const {

@@ -15,6 +15,7 @@
 #include "platform/vst3sdk/ProcessData.h"
 #include "tools/vst3host/MonoBlock.h"
 #include "tools/vst3host/ParameterChanges.h"
+#include "vst3/HostParameterIds.h"
 
 #include <cmath>
 #include <cstdint>
@@ -27,8 +28,6 @@ namespace {
 
 constexpr double kRates[] = {8000.0,  22050.0,  44100.0,  48000.0,
                              96000.0, 192000.0, 384000.0, 768000.0};
-constexpr ParamID kBypassId = 0x62706173;  // "bpas"
-constexpr ParamID kPresetId = 0x70727374;  // "prst"
 constexpr int kMaxBlocks = 64;
 constexpr int kMaxQueues = 6;
 constexpr int kMaxPoints = 4;
@@ -76,9 +75,9 @@ private:
     const uint8_t kind = input_.Byte() % 8;
     switch (kind) {
       case 4:
-        return kBypassId;
+        return kBypassParamId;
       case 5:
-        return kPresetId;
+        return kPresetParamId;
       case 6:
         return input_.Long();  // mostly unknown
       case 7:

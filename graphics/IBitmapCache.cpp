@@ -1,5 +1,6 @@
 #include "graphics/IBitmapCache.h"
 
+#include "framework/Unexpected.h"
 #include "graphics/IEditorCount.h"
 
 IBitmapCache& IBitmapCache::Instance() {
@@ -22,6 +23,7 @@ const KIT_IBitmap* IBitmapCache::FindOrLoad(int number, const Loader& load) {
     entries.push_back(Entry{number, std::move(bitmap)});
     return entries.back().bitmap.get();
   } catch (...) {
+    VELMORA_UNLESS_OUT_OF_MEMORY("loading a picture into the cache");
     return nullptr;
   }
 }

@@ -1,5 +1,6 @@
 #include "graphics/IFontCache.h"
 
+#include "framework/Unexpected.h"
 #include "graphics/IEditorCount.h"
 
 #include <algorithm>
@@ -55,6 +56,7 @@ KIT_IFont* IFontCache::FindOrMake(const ITextStyle& style) {
     entries.push_back(std::move(entry));
     return entries.back().font.get();
   } catch (...) {
+    VELMORA_UNLESS_OUT_OF_MEMORY("making a font");
     return nullptr;
   }
 }

@@ -1,11 +1,13 @@
 #include "graphics/IGraphics.h"
 
 #include "framework/IEffectBase.h"
+#include "framework/Unexpected.h"
 #include "graphics/IBitmapCache.h"
 #include "graphics/IBitmapControl.h"
 #include "graphics/IEditorCount.h"
 #include "graphics/IFontCache.h"
 #include "platform/kit/KIT_Blit.h"
+#include "platform/kit/KIT_PngLoader.h"
 
 #include <algorithm>
 #include <cstring>
@@ -48,6 +50,7 @@ void IGraphics::PrepareDrawing() {
   try {
     backBuffer = std::make_unique<KIT_SysBitmap>(width, height);
   } catch (...) {
+    VELMORA_UNLESS_OUT_OF_MEMORY("making the back buffer");
     backBuffer.reset();  // drawing finds no surface and does nothing
   }
 }
@@ -60,6 +63,7 @@ IBitmapStrip IGraphics::LoadBitmapStrip(int resourceNumber, const char* name, in
         resourceNumber,
         [this, resourceNumber, name] { return LoadPlatformBitmap(resourceNumber, name); });
   } catch (...) {
+    VELMORA_UNLESS_OUT_OF_MEMORY("loading a picture");
     strip.bitmap = nullptr;
   }
   if (strip.bitmap) {
@@ -78,6 +82,7 @@ bool IGraphics::AddBackground(int resourceNumber, const char* name) {
     controls.insert(controls.begin(), std::move(background));
     return true;
   } catch (...) {
+    VELMORA_UNLESS_OUT_OF_MEMORY("adding the background");
     return false;
   }
 }
@@ -89,6 +94,7 @@ bool IGraphics::AddControl(IControl* control) {
   try {
     controls.push_back(std::move(owned));  // on failure `owned` keeps the control and destroys it
   } catch (...) {
+    VELMORA_UNLESS_OUT_OF_MEMORY("adding a control");
     return false;
   }
   control->SetGraphics(this);
@@ -199,6 +205,7 @@ bool IGraphics::Paint(const IRectangle& area) {
       try {
         control->Draw(*this);
       } catch (...) {
+        VELMORA_UNLESS_OUT_OF_MEMORY("drawing a control");
         // A control that fails to draw leaves its area as it is; the paint goes on.
       }
     }
@@ -224,4 +231,11 @@ bool IGraphics::HasPngExtension(const char* name) {
       return false;
   }
   return extension[3] == '\0';
+}
+
+std::unique_ptr<KIT_IBitmap> IGraphics::LoadPngPicture(KIT_Module module, int resourceNumber,
+                                                       const char* name) {
+  if (!HasPngExtension(name))
+    return nullptr;
+  return KIT_LoadPngResource(module, resourceNumber);
 }

@@ -11,6 +11,7 @@
 #include "graphics/IMouseState.h"
 #include "graphics/IRectangle.h"
 #include "graphics/ITextStyle.h"
+#include "platform/kit/KIT_Resource.h"
 #include "platform/kit/KIT_SysBitmap.h"
 
 #include <memory>
@@ -160,6 +161,10 @@ protected:
   void AbandonTextEntry();
   // Whether a picture name ends in ".png" after its last dot, in any letter case.
   static bool HasPngExtension(const char* name);
+  // The PNG resource `resourceNumber` of module when name ends in ".png"; else, or when it is
+  // missing or does not decode, null. Every platform's LoadPlatformBitmap is this.
+  static std::unique_ptr<KIT_IBitmap> LoadPngPicture(KIT_Module module, int resourceNumber,
+                                                     const char* name);
 
 private:
   IEffectBase* plugin;

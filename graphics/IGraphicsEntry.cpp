@@ -3,6 +3,7 @@
 #include "graphics/IGraphics.h"
 
 #include "framework/IParameter.h"
+#include "framework/Unexpected.h"
 #include "graphics/ValueEntry.h"
 
 #include <cstring>
@@ -35,6 +36,7 @@ void IGraphics::PromptForValue(IControl* control, IParameter* parameter, const I
     parameter->FormatValue(parameter->GetValue(), false, text, sizeof text, false);
     OpenTextEntry(control, control->GetTextStyle(), area, text, parameter);
   } catch (...) {
+    VELMORA_UNLESS_OUT_OF_MEMORY("opening a value prompt");
     // No memory for the menu: the prompt does not appear.
   }
 }

@@ -1,8 +1,8 @@
 #include "graphics/IGraphicsHeadless.h"
 
+#include "framework/Unexpected.h"
 #include "graphics/ValueEntry.h"
 #include "platform/kit/KIT_Blit.h"
-#include "platform/kit/KIT_PngLoader.h"
 
 #include <algorithm>
 #include <cstring>
@@ -22,6 +22,7 @@ void IGraphicsHeadless::PrepareDrawing() {
   try {
     screen = std::make_unique<KIT_MemBitmap>(GetWidth(), GetHeight());
   } catch (...) {
+    VELMORA_UNLESS_OUT_OF_MEMORY("making the headless screen");
     screen.reset();  // presenting then shows nothing
   }
 }
@@ -138,9 +139,7 @@ void IGraphicsHeadless::PasteIntoEntryBox(const char* text) {
 
 std::unique_ptr<KIT_IBitmap> IGraphicsHeadless::LoadPlatformBitmap(int resourceNumber,
                                                                    const char* name) {
-  if (!HasPngExtension(name))
-    return nullptr;
-  return KIT_LoadPngResource(resources, resourceNumber);
+  return LoadPngPicture(resources, resourceNumber, name);
 }
 
 void IGraphicsHeadless::ReadEntryBox(char* out, int size) {

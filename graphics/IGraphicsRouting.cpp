@@ -3,13 +3,8 @@
 // begin and end notifications.
 #include "graphics/IGraphics.h"
 
+#include "framework/BindingKind.h"
 #include "framework/IEffectBase.h"
-
-namespace {
-
-constexpr int kVst3Binding = 1;  // the binding whose host shows its own parameter menu
-
-}  // namespace
 
 int IGraphics::ControlIndexAt(int x, int y, bool forHover) const {
   if (captureIndex >= 0)
@@ -49,7 +44,7 @@ void IGraphics::HandleMouseDown(int x, int y, const IMouseState& state) {
   lastMouseY = y;
   IControl& control = *controls[static_cast<size_t>(c)];
   const int p = control.GetParamIndex();
-  if (plugin && plugin->GetBindingKind() == kVst3Binding && state.rightButton) {
+  if (plugin && plugin->GetBindingKind() == kVst3BindingKind && state.rightButton) {
     if (p >= 0) {
       // The host's menu for the parameter takes the click; the control sees nothing of it.
       DropMouseCapture();

@@ -22,6 +22,10 @@ ALLOWED = {
     "effect": ["effect", "vst3", "graphics", "framework", "dsp", "resources"],
     "module": ["module", "effect", "vst3", "platform/vst3sdk"],
 }
+# A window system's header, in the product, only in the platform halves that are built for it.
+WINDOW_SYSTEM = {
+    "windows.h": ["platform/kit/win32", "graphics/win32"],
+}
 # Support code outside the product never reaches into a test folder.
 NOT_TESTS = ["testing", "tools", "bench", "fuzz"]
 
@@ -64,6 +68,9 @@ def main():
                         if quote == "<":
                             if is_ours and "/" in name:
                                 faults.append(f"{path}:{number}: our own \"{name}\" is included with quotes")
+                            homes = WINDOW_SYSTEM.get(name.lower())
+                            if layer and homes and not within(path, homes):
+                                faults.append(f"{path}:{number}: <{name}> belongs in {' or '.join(homes)}")
                             continue
                         if not is_ours:
                             faults.append(f"{path}:{number}: \"{name}\" is not written from the top of the tree")

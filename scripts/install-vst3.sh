@@ -4,13 +4,18 @@
 #
 #   install-vst3.sh BUNDLE.vst3 [FOLDER]
 #
-# The copy is made beside the target and swapped in whole, so a host scanning meanwhile sees the
-# old bundle or the new one, never a half-copied one, and a failed copy leaves the old one.
+# The copy is made beside the folder and swapped in whole, so a host scanning meanwhile sees the
+# old bundle or the new one, never a half-copied one, and a failed copy leaves the old one. The
+# copy and the old bundle wait outside the folder (hosts scan it recursively, so a parked
+# Velmora.vst3 inside it would be found as a second one), and the old one is removed before
+# returning. Where the folder's parent is not writable or lies on another file system, they wait
+# inside the folder under names that are no bundle names.
 set -euo pipefail
 
 bundle=${1:?usage: install-vst3.sh BUNDLE.vst3 [FOLDER]}
 folder=${2:-$HOME/.vst3}
 bundle=${bundle%/}
+folder=${folder%/}
 name=$(basename "$bundle")
 if [ ! -d "$bundle" ] || [[ $name != *.vst3 ]]; then
   echo "install-vst3: $bundle is no .vst3 bundle folder" >&2
@@ -19,18 +24,23 @@ fi
 
 mkdir -p "$folder"
 target=$folder/$name
-staging=$(mktemp -d "$folder/.$name.new.XXXXXX")
-old=""
-cleanup() { rm -rf "$staging" ${old:+"$old"}; }
-trap cleanup EXIT
-cp -R "$bundle/." "$staging/"
-chmod 755 "$staging"  # mktemp made it private; an installed bundle is readable like any plug-in
-if [ -e "$target" ]; then
-  old=$(mktemp -d "$folder/.$name.old.XXXXXX")
-  mv "$target" "$old/"
+parent=$(dirname "$folder")
+# Renames are only atomic within one file system.
+if [ -w "$parent" ] && [ "$(stat -c %d "$parent")" = "$(stat -c %d "$folder")" ]; then
+  work=$(mktemp -d "$parent/.${name%.vst3}-install.XXXXXX")
+else
+  work=$(mktemp -d "$folder/.${name%.vst3}-install.XXXXXX")
 fi
-if ! mv "$staging" "$target"; then
-  [ -z "$old" ] || mv "$old/$name" "$target"  # the old copy goes back
+trap 'rm -rf "$work"' EXIT
+mkdir "$work/new"
+cp -R "$bundle/." "$work/new/"
+chmod 755 "$work/new"
+if [ -e "$target" ]; then
+  mv "$target" "$work/old"
+fi
+if ! mv "$work/new" "$target"; then
+  [ ! -e "$work/old" ] || mv "$work/old" "$target"  # the old copy goes back
   exit 1
 fi
+rm -rf "$work"
 echo "installed $name to $(cd "$folder" && pwd)/$name"

@@ -26,10 +26,12 @@ build=(
 )
 test=(
   googletest libgtest-dev libbenchmark-dev clang-format python3
+  locales  # the decimal-comma locale below
 )
 windows=(
   g++-mingw-w64-x86-64 libz-mingw-w64-dev binutils-mingw-w64-x86-64
   wine64 xvfb xauth
+  imagemagick  # scripts/editor-screenshot.sh photographs the editor window under wine
   dpkg-dev  # apt-get source, for the libpng that scripts/build-mingw-deps.sh builds
   googletest  # its sources, built for the Windows tests
 )
@@ -73,6 +75,12 @@ if [ ${#missing[@]} -gt 0 ]; then
   export DEBIAN_FRONTEND=noninteractive
   $SUDO apt-get update -qq
   $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# A locale with a decimal comma, for the tests of text that must not follow the process locale.
+if [[ " ${wanted[*]} " == *" test "* ]] && ! locale -a 2>/dev/null | grep -qix 'de_DE\.utf-\?8'; then
+  echo "setup: generating the de_DE.UTF-8 locale"
+  $SUDO localedef -i de_DE -f UTF-8 de_DE.UTF-8
 fi
 
 # Windows-side libraries (libpng, GoogleTest), built from Debian's own sources into a cache

@@ -70,11 +70,13 @@ stage_tsan() { test_preset tsan; }
 
 stage_install() {
   # What scripts/main.sh does to ~/.vst3, into a scratch folder over an older copy that holds a
-  # file the new bundle has not: the whole bundle is replaced.
+  # file the new bundle has not: the whole bundle is replaced, and nothing else is left in the
+  # folder (a host scans it recursively) or beside it.
   build_preset native >/dev/null
   local built=build/test/native/Velmora.vst3
-  local install_dir
-  install_dir=$(mktemp -d)
+  local install_root
+  install_root=$(mktemp -d)
+  local install_dir=$install_root/.vst3
   mkdir -p "$install_dir/Velmora.vst3/Contents" && touch "$install_dir/Velmora.vst3/Contents/stale"
   bash scripts/install-vst3.sh "$built" "$install_dir"
   local installed=$install_dir/Velmora.vst3/Contents/x86_64-linux/Velmora.so
@@ -83,7 +85,12 @@ stage_install() {
     echo "test: the install step did not replace the bundle in $install_dir" >&2
     exit 1
   fi
-  rm -rf "$install_dir"
+  if [ "$(ls -A "$install_dir")" != Velmora.vst3 ] || [ "$(ls -A "$install_root")" != .vst3 ]; then
+    echo "test: the install step left more than the bundle:" >&2
+    ls -AR "$install_root" >&2
+    exit 1
+  fi
+  rm -rf "$install_root"
 }
 
 # Windows that tests open need a display; one virtual screen serves the stage.

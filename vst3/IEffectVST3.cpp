@@ -6,6 +6,7 @@
 #include "platform/vst3sdk/StringConvert.h"
 #include "vst3/ArrangementForChannelCount.h"
 #include "vst3/GuardedCall.h"
+#include "vst3/HostValues.h"
 #include "vst3/IEffectVST3View.h"
 
 #include <algorithm>
@@ -139,7 +140,12 @@ uint32 PLUGIN_API IEffectVST3::getLatencySamples() {
 }
 
 uint32 PLUGIN_API IEffectVST3::getTailSamples() {
-  return static_cast<uint32>(std::max(0, GetTailSamples()));
+  return GuardedValue<uint32>(kNoTail, [&] {
+    const int64_t tail = CurrentTailSamples();
+    if (tail < 0 || tail >= static_cast<int64_t>(kInfiniteTail))
+      return kInfiniteTail;
+    return static_cast<uint32>(tail);
+  });
 }
 
 tresult PLUGIN_API IEffectVST3::setupProcessing(ProcessSetup& setup) {
@@ -155,7 +161,7 @@ tresult PLUGIN_API IEffectVST3::setupProcessing(ProcessSetup& setup) {
     if (!SetMaxBlockSize(setup.maxSamplesPerBlock))
       return kResultFalse;  // no scratch: nothing is processed until a set-up succeeds
     SetSampleRate(setup.sampleRate);
-    SetBypassed(false);
+    SetProcessorBypass(false);
     PrepareToProcess();
     processSetup = setup;
     return kResultOk;
@@ -164,6 +170,16 @@ tresult PLUGIN_API IEffectVST3::setupProcessing(ProcessSetup& setup) {
 
 tresult PLUGIN_API IEffectVST3::setProcessing(TBool) {
   return kNotImplemented;
+}
+
+void IEffectVST3::SetProcessorBypass(bool on) {
+  SetBypassed(on);
+  controllerBypass.store(on ? 1.0 : 0.0, std::memory_order_relaxed);
+}
+
+void IEffectVST3::PresetsChanged() {
+  controllerPreset.store(ValueForPreset(GetCurrentPreset(), PresetCount()),
+                         std::memory_order_relaxed);
 }
 
 void IEffectVST3::SetLatencySamples(int samples) {

@@ -4,6 +4,8 @@
 #include "platform/vst3sdk/IUnitInfo.h"
 #include "platform/vst3sdk/SingleComponentEffect.h"
 
+#include <atomic>
+#include <cstdint>
 #include <vector>
 
 class IEffectVST3View;
@@ -47,6 +49,9 @@ public:
                                              vst::int32 numOuts) override;
   vst::tresult PLUGIN_API canProcessSampleSize(vst::int32 symbolicSampleSize) override;
   vst::uint32 PLUGIN_API getLatencySamples() override;
+  // CurrentTailSamples() at the moment of asking; kInfiniteTail for an endless one. Hosts ask
+  // again when they need it: a change is not announced (restartComponent would make them
+  // reactivate the plug-in, which clears the line mid-echo).
   vst::uint32 PLUGIN_API getTailSamples() override;
   vst::tresult PLUGIN_API setupProcessing(vst::ProcessSetup& setup) override;
   vst::tresult PLUGIN_API setProcessing(vst::TBool state) override;
@@ -108,6 +113,12 @@ public:
   void PerformParameterEdit(int index, double normalized) override;
   void EndParameterEdit(int index) override;
   void SetLatencySamples(int samples) override;
+  // The controller's "Preset" value follows the processor's preset.
+  void PresetsChanged() override;
+
+  // The effect's tail in samples for its settings and sample rate of the moment (negative:
+  // endless). Default: the base's tail setting.
+  virtual int64_t CurrentTailSamples() { return GetTailSamples(); }
 
   // ---- Views ----
   // Live views in creation order (not counted); the first one serves host requests.
@@ -136,6 +147,12 @@ private:
   bool IsOutputBusActive(vst::int32 index) const;
   vst::tresult WriteState(vst::IBStream* stream);
   vst::tresult ReadState(vst::IBStream* stream);
+  // The processor's bypass flag, which the controller's "Bypass" value then follows.
+  void SetProcessorBypass(bool on);
 
   std::vector<IEffectVST3View*> openViews;
+  // The controller's values of "Bypass" and "Preset": what the host last set through
+  // setParamNormalized, or the processor's own after it changed. Written by the audio thread too.
+  std::atomic<double> controllerBypass{0.0};
+  std::atomic<double> controllerPreset{0.0};
 };

@@ -8,10 +8,10 @@
 #include "platform/vst3sdk/StringConvert.h"
 #include "platform/vst3sdk/StringListParameter.h"
 #include "vst3/HostParameterIds.h"
+#include "vst3/HostValues.h"
 #include "vst3/IEffectVST3View.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <memory>
 
@@ -20,10 +20,14 @@ using namespace vst;
 void IEffectVST3::ExportParameters() {
   ParameterContainer& container = SingleComponentEffect::parameters;
   if (PresetCount() > 0) {
-    // PresetCount() steps, as the parameter has always been described to hosts.
-    container.addParameter(
-        std::make_unique<Parameter>(u"Preset", kPresetParamId, u"", 0.0, PresetCount(),
-                                    ParameterInfo::kIsProgramChange, kRootUnitId));
+    // A list of the presets' names (PresetCount() - 1 steps), the program change of the root
+    // unit's program list.
+    auto preset = std::make_unique<StringListParameter>(
+        u"Preset", kPresetParamId, u"", ParameterInfo::kIsList | ParameterInfo::kIsProgramChange,
+        kRootUnitId);
+    for (int k = 0; k < PresetCount(); ++k)
+      preset->appendString(GetPresetName(k));
+    container.addParameter(std::move(preset));
   }
   if (!HasMultiOutputLayout()) {
     auto bypass = std::make_unique<StringListParameter>(
@@ -66,20 +70,32 @@ void IEffectVST3::ExportParameters() {
 
 ParamValue PLUGIN_API IEffectVST3::getParamNormalized(ParamID id) {
   if (id == kBypassParamId)
-    return IsBypassed() ? 1.0 : 0.0;
+    return controllerBypass.load(std::memory_order_relaxed);
+  if (id == kPresetParamId && PresetCount() > 0)
+    return controllerPreset.load(std::memory_order_relaxed);
   const IParameter* p =
       id < static_cast<ParamID>(ParameterCount()) ? GetParameter(static_cast<int>(id)) : nullptr;
   return p ? p->GetNormalizedValue() : 0.0;
 }
 
+// "Bypass" and "Preset" are the controller's own values: the processor changes only through
+// the process call's queues (or a state load).
 tresult PLUGIN_API IEffectVST3::setParamNormalized(ParamID id, ParamValue value) {
+  // Only where they are exported: no "Bypass" with the multi-output layout, no "Preset" without
+  // presets.
+  std::atomic<double>* own = id == kBypassParamId && !HasMultiOutputLayout() ? &controllerBypass
+                             : id == kPresetParamId && PresetCount() > 0     ? &controllerPreset
+                                                                             : nullptr;
   IParameter* p =
       id < static_cast<ParamID>(ParameterCount()) ? GetParameter(static_cast<int>(id)) : nullptr;
-  if (!p)
+  if (!own && !p)
     return kResultFalse;
-  if (!std::isfinite(value))
+  if (!TakeHostValue(value))
     return kInvalidArgument;
-  p->SetNormalizedValue(value);
+  if (own)
+    own->store(value, std::memory_order_relaxed);
+  else
+    p->SetNormalizedValue(value);
   return kResultOk;
 }
 
@@ -101,6 +117,11 @@ tresult PLUGIN_API IEffectVST3::getParamStringByValue(ParamID id, ParamValue val
                                                       String128 string) {
   if (!string)
     return kInvalidArgument;
+  if (id == kPresetParamId && PresetCount() > 0) {
+    copyAsciiToString128(string, GetPresetName(PresetForValue(valueNormalized, PresetCount())));
+    string[127] = 0;
+    return kResultOk;
+  }
   const IParameter* p =
       id < static_cast<ParamID>(ParameterCount()) ? GetParameter(static_cast<int>(id)) : nullptr;
   if (!p)
@@ -116,6 +137,15 @@ tresult PLUGIN_API IEffectVST3::getParamValueByString(ParamID id, TChar* string,
                                                       ParamValue& valueNormalized) {
   if (!string)
     return kInvalidArgument;
+  if (id == kPresetParamId) {
+    for (int k = 0; k < PresetCount(); ++k) {
+      if (widenAscii(GetPresetName(k)) == string) {
+        valueNormalized = ValueForPreset(k, PresetCount());
+        return kResultOk;
+      }
+    }
+    return kResultFalse;
+  }
   const IParameter* p =
       id < static_cast<ParamID>(ParameterCount()) ? GetParameter(static_cast<int>(id)) : nullptr;
   if (!p)
@@ -169,7 +199,8 @@ tresult PLUGIN_API IEffectVST3::getUnitInfo(int32 unitIndex, UnitInfo& info) {
     info.id = kRootUnitId;
     info.parentUnitId = kNoParentUnitId;
     copyAsciiToString128(info.name, "Root Unit");
-    info.programListId = kNoProgramListId;
+    info.programListId =
+        PresetCount() > 0 ? static_cast<ProgramListID>(kPresetParamId) : kNoProgramListId;
     return kResultOk;
   }
   const char* group = unitIndex >= 1 ? GetParameterGroup(unitIndex - 1) : nullptr;
@@ -182,10 +213,9 @@ tresult PLUGIN_API IEffectVST3::getUnitInfo(int32 unitIndex, UnitInfo& info) {
   return kResultOk;
 }
 
-// The factory presets are answered as list 0 below, yet no unit names a program list, so
-// none is counted.
+// The factory presets: list 0, named by the root unit, selected by "Preset".
 int32 PLUGIN_API IEffectVST3::getProgramListCount() {
-  return 0;
+  return PresetCount() > 0 ? 1 : 0;
 }
 
 tresult PLUGIN_API IEffectVST3::getProgramListInfo(int32 listIndex, ProgramListInfo& info) {

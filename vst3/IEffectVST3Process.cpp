@@ -5,9 +5,9 @@
 #include "platform/vst3sdk/IParameterChanges.h"
 #include "vst3/GuardedCall.h"
 #include "vst3/HostParameterIds.h"
+#include "vst3/HostValues.h"
 
 #include <algorithm>
-#include <cmath>
 
 using namespace vst;
 
@@ -176,7 +176,8 @@ void IEffectVST3::ApplyParameterChanges(IParameterChanges* changes) {
     const int32 points = queue->getPointCount();
     int32 offset = 0;
     ParamValue value = 0.0;
-    if (points <= 0 || queue->getPoint(points - 1, offset, value) != kResultOk)
+    if (points <= 0 || queue->getPoint(points - 1, offset, value) != kResultOk ||
+        !TakeHostValue(value))
       continue;
     ApplyHostChange(queue->getParameterId(), value);
   }
@@ -184,17 +185,13 @@ void IEffectVST3::ApplyParameterChanges(IParameterChanges* changes) {
 
 void IEffectVST3::ApplyHostChange(ParamID id, double value) {
   if (id == kBypassParamId) {
-    if (!std::isnan(value))
-      SetBypassed(value > 0.5);
+    SetProcessorBypass(value > 0.5);
   } else if (id == kPresetParamId) {
-    // Truncated toward zero; 1.0 (and anything outside) names no slot and is refused.
-    const double index = std::trunc(value * PresetCount());
-    if (index >= 0.0 && index < PresetCount())
-      LoadPreset(static_cast<int>(index));
+    LoadPreset(PresetForValue(value, PresetCount()));
   } else if (id < static_cast<ParamID>(ParameterCount())) {
     const int index = static_cast<int>(id);
-    GetParameter(index)->SetNormalizedValue(value);  // a non-finite value keeps the current one
-    if (GetEditor() && std::isfinite(value))
+    GetParameter(index)->SetNormalizedValue(value);
+    if (GetEditor())
       GetEditor()->UpdateControlsFromParam(index, value, true);
     ParameterChanged(index);
   }

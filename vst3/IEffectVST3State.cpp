@@ -107,7 +107,7 @@ tresult IEffectVST3::ReadState(IBStream* stream) {
     const uint32_t flag = static_cast<uint32_t>(bypass[0]) | static_cast<uint32_t>(bypass[1]) << 8 |
                           static_cast<uint32_t>(bypass[2]) << 16 |
                           static_cast<uint32_t>(bypass[3]) << 24;
-    SetBypassed(flag != 0);
+    SetProcessorBypass(flag != 0);
     return kResultOk;
   });
 }

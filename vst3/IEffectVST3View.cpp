@@ -13,6 +13,16 @@ bool IsHwnd(FIDString type) {
   return type && std::strcmp(type, kPlatformTypeHWND) == 0;
 }
 
+// The window types this build's editor opens in: a Win32 HWND in Windows builds only.
+bool IsSupportedType(FIDString type) {
+#ifdef _WIN32
+  return IsHwnd(type);
+#else
+  (void)type;
+  return false;
+#endif
+}
+
 }  // namespace
 
 IEffectVST3View::IEffectVST3View(IEffectVST3& owner) : plugin(owner) {
@@ -29,7 +39,7 @@ bool IEffectVST3View::isTypeOf(const char8* name, bool askBaseClass) const {
 }
 
 tresult PLUGIN_API IEffectVST3View::isPlatformTypeSupported(FIDString type) {
-  return plugin.GetEditor() && IsHwnd(type) ? kResultTrue : kResultFalse;
+  return plugin.GetEditor() && IsSupportedType(type) ? kResultTrue : kResultFalse;
 }
 
 tresult PLUGIN_API IEffectVST3View::attached(void* parent, FIDString type) {
@@ -37,8 +47,9 @@ tresult PLUGIN_API IEffectVST3View::attached(void* parent, FIDString type) {
     IEditorGraphics* editor = plugin.GetEditor();
     if (!editor)
       return kResultFalse;
-    if (IsHwnd(type))
-      editor->OpenEditorWindow(parent);
+    // A window that could not be made is no success: the host would show an empty frame.
+    if (IsHwnd(type) && !editor->OpenEditorWindow(parent))
+      return kResultFalse;
     plugin.EditorOpened();
     return kResultOk;
   });

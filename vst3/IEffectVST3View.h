@@ -15,9 +15,10 @@ public:
   const vst::char8* className() const override { return "IEffectVST3View"; }
   bool isTypeOf(const vst::char8* name, bool askBaseClass = true) const override;
 
-  // kResultTrue only for exactly "HWND", with an editor.
+  // kResultTrue only for exactly "HWND" in a Windows build, with an editor.
   vst::tresult PLUGIN_API isPlatformTypeSupported(vst::FIDString type) override;
-  // Opens the editor window for "HWND"; then, for any type, the plug-in's EditorOpened().
+  // Opens the editor window for "HWND" (kResultFalse, and nothing more, when no window could be
+  // made); then, for any type, the plug-in's EditorOpened().
   vst::tresult PLUGIN_API attached(void* parent, vst::FIDString type) override;
   // The plug-in's EditorClosing(), then the window is closed; the parent is cleared.
   vst::tresult PLUGIN_API removed() override;

@@ -5,6 +5,7 @@
 #include "tools/render/RenderProgram.h"
 
 #include "effect/Velmora.h"
+#include "effect/VelmoraEditor.h"
 #include "graphics/IGraphicsHeadless.h"
 #include "platform/kit/KIT_PngLoader.h"
 
@@ -27,7 +28,7 @@ std::unique_ptr<KIT_IBitmap> ReadPng(const std::string& path) {
 
 // The number of pixels where the picture differs from the effect's own editor painted whole.
 int DifferencesFromEditor(const KIT_IBitmap& picture, Velmora& effect) {
-  auto* editor = dynamic_cast<IGraphicsHeadless*>(effect.GetEditor());
+  IGraphicsHeadless* editor = HeadlessVelmoraEditor(effect);
   if (!editor || !editor->PaintAll())
     return -1;
   const KIT_IBitmap& screen = *editor->GetScreen();

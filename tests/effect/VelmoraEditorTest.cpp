@@ -2,6 +2,7 @@
 // the read-out with its typed entry, and the knob's gestures.
 #include "effect/IKnobMultiControlText.h"
 #include "effect/Velmora.h"
+#include "effect/VelmoraEditor.h"
 #include "graphics/IBitmapControl.h"
 #include "graphics/IGraphicsHeadless.h"
 #include "graphics/IKnobMultiControl.h"
@@ -36,9 +37,14 @@ IMouseState Button(bool left, bool right = false) {
 
 class VelmoraEditorTest : public ::testing::Test {
 protected:
-  VelmoraEditorTest() : editor(dynamic_cast<IGraphicsHeadless*>(effect.GetEditor())) {}
+  // The constructor attaches the platform's editor; these tests drive its layout in the headless
+  // host, which stands in for a window and its timer.
+  VelmoraEditorTest() : attached(effect.GetEditor()), editor(HeadlessVelmoraEditor(effect)) {}
 
-  void SetUp() override { ASSERT_NE(editor, nullptr) << "the constructor attaches the editor"; }
+  void SetUp() override {
+    ASSERT_NE(attached, nullptr) << "the constructor attaches the editor";
+    ASSERT_NE(editor, nullptr);
+  }
 
   IKnobMultiControlText* Readout() const {
     return dynamic_cast<IKnobMultiControlText*>(editor->GetControl(1));
@@ -49,6 +55,7 @@ protected:
   double Value(int parameter) { return effect.GetParameter(parameter)->GetValue(); }
 
   MenuVelmora effect;
+  const IEditorGraphics* attached;
   IGraphicsHeadless* editor;
 };
 
@@ -108,7 +115,7 @@ TEST_F(VelmoraEditorTest, Layout) {
   }
 
   Velmora second;
-  auto* other = dynamic_cast<IGraphicsHeadless*>(second.GetEditor());
+  auto* other = HeadlessVelmoraEditor(second);
   ASSERT_NE(other, nullptr);
   EXPECT_NE(other, editor);
   EXPECT_EQ(dynamic_cast<IKnobMultiControlText*>(other->GetControl(1))->GetStrip().bitmap,

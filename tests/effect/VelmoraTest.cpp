@@ -307,23 +307,146 @@ TEST(Velmora, PrepareToProcessClearsTheLineAtAnUnchangedRate) {
   ExpectSettings(effect, {44, 1.0, 0.5, 0.1}, "after PrepareToProcess");
 }
 
-TEST(Velmora, RateChangeKeepsTheSampleCountUntilDelayChanges) {
-  Velmora effect;
-  ASSERT_TRUE(effect.LoadPreset(0));
-  effect.SetSampleRate(96000.0);
-  effect.PrepareToProcess();
-  for (const Quorl::BaseFilter* filter :
-       {static_cast<const Quorl::BaseFilter*>(&effect.Source()),
-        static_cast<const Quorl::BaseFilter*>(&effect.DelayFilter()),
-        static_cast<const Quorl::BaseFilter*>(&effect.Sink())}) {
-    EXPECT_EQ(filter->GetInputSamplingRate(), 96000);
-    EXPECT_EQ(filter->GetOutputSamplingRate(), 96000);
+// The delay is a time: a new rate gives the current "Delay" a new sample count, and the line is
+// cleared as before. A fresh effect has no delay yet and keeps passing its input unchanged.
+TEST(Velmora, ANewRateDerivesTheDelayAgain) {
+  struct Row {
+    double rate;
+    int preset;  // -1: a fresh effect
+    double milliseconds;
+    int64_t samples;
+  } rows[] = {
+      {48000, 0, 1.0, 48}, {96000, 0, 1.0, 96},   {22050, 0, 1.0, 22},
+      {44100, 0, 1.0, 44}, {48000, 1, 10.0, 480}, {48000, -1, 0.0, 0},
+  };
+  for (const Row& r : rows) {
+    const std::string context = std::to_string(r.milliseconds) + " ms at " +
+                                std::to_string(r.rate) + " Hz, preset " + std::to_string(r.preset);
+    Velmora effect;
+    if (r.preset >= 0) {
+      ASSERT_TRUE(effect.LoadPreset(r.preset));
+      effect.GetParameter(kDelay)->SetValue(r.milliseconds);      // not yet applied
+      ASSERT_FALSE(Render(effect, Impulse(100), {100}).empty());  // something in the line
+    }
+    effect.SetSampleRate(r.rate);
+    effect.PrepareToProcess();
+    for (const Quorl::BaseFilter* filter :
+         {static_cast<const Quorl::BaseFilter*>(&effect.Source()),
+          static_cast<const Quorl::BaseFilter*>(&effect.DelayFilter()),
+          static_cast<const Quorl::BaseFilter*>(&effect.Sink())}) {
+      EXPECT_EQ(filter->GetOutputSamplingRate(), static_cast<int32_t>(r.rate)) << context;
+    }
+    EXPECT_EQ(effect.DelayFilter().GetDelay(), r.samples) << context;
+    // The line was cleared: the impulse's echo is the only one.
+    const std::vector<double> out = Render(effect, Impulse(1000), {64});
+    std::vector<double> expected = Impulse(1000);
+    if (r.preset == 0)
+      expected[static_cast<size_t>(r.samples)] += 0.5;
+    if (r.preset != 1)
+      EXPECT_EQ(out, expected) << context;
+    else
+      EXPECT_EQ(out[480], 0.6) << context;  // blend * feedback + feedforward
   }
-  EXPECT_EQ(effect.DelayFilter().GetDelay(), 44);
-  const std::vector<double> out = Render(effect, Impulse(100), {100});
-  EXPECT_EQ(out[44], 0.5);
-  effect.ParameterChanged(kDelay);
-  EXPECT_EQ(effect.DelayFilter().GetDelay(), 96);
+}
+
+// Delays in samples truncate, except that a count within a millionth of a sample below a whole
+// number is that number: the host's normalised round trip must not cost a sample.
+TEST(Velmora, DelayCountsNearlyWholeSamplesAsWhole) {
+  enum Path { kPlain, kHostDouble, kHostSingle };  // the value, or its host position's value
+  struct Row {
+    double rate, milliseconds;
+    Path path;
+    int64_t samples;
+  } rows[] = {
+      {48000, 10.0, kHostDouble, 480},
+      {44100, 60.0, kHostDouble, 2646},
+      {44100, 1.0, kHostDouble, 44},
+      {192000, 999.9, kHostDouble, 191980},
+      {48000, 10.0, kHostSingle, 480},
+      {44100, 60.0, kHostSingle, 2646},
+      {96000, 3.3, kHostSingle, 316},
+      {44100, 250.0, kHostSingle, 11025},
+      {48000, 9.99999999, kPlain, 480},         // 479.99999952 samples
+      {48000, 9.999998377251826, kPlain, 480},  // a single-precision step below 10 ms
+      {48000, 9.9999, kPlain, 479},             // 479.9952 samples: truncated
+      {44100, 0.1, kPlain, 4},
+      {1000, 0.1, kPlain, 0},
+      {48000, 10.0, kPlain, 480},
+  };
+  for (const Row& r : rows) {
+    const std::string context = std::to_string(r.milliseconds) + " ms at " +
+                                std::to_string(r.rate) + " Hz, path " + std::to_string(r.path);
+    Velmora effect;
+    effect.SetSampleRate(r.rate);
+    effect.PrepareToProcess();
+    IParameter& delay = *effect.GetParameter(kDelay);
+    if (r.path == kPlain) {
+      SetParameter(effect, kDelay, r.milliseconds);
+    } else {
+      const double position = delay.NormalizeValue(r.milliseconds);
+      delay.SetNormalizedValue(r.path == kHostSingle ? static_cast<float>(position) : position);
+      effect.ParameterChanged(kDelay);
+    }
+    EXPECT_EQ(effect.DelayFilter().GetDelay(), r.samples) << context;
+  }
+}
+
+// The tail holds every echo down to -120 dB and no more: rendered, the impulse response is below
+// 1e-6 past the tail's end, and reaches 1e-6 in its last delay (unless the echoes cancel).
+TEST(Velmora, TheTailLastsUntilTheEchoesFallBelow120Decibels) {
+  struct Row {
+    const char* name;
+    double rate;
+    int preset;
+    double delay, feedback;  // set on top of the preset (delay 0: the preset's)
+    int64_t tail;            // -1: not checked exactly
+    bool ringsToTheEnd;
+  } rows[] = {
+      {"FIR comb", 44100, 0, 0, 0, 44, true},
+      {"FIR comb at 96 kHz", 96000, 0, 0, 0, 96, true},
+      {"IIR comb", 48000, 1, 0, 10, -1, true},
+      {"all pass", 48000, 2, 0, -10, -1, true},
+      {"feedback 90 %", 48000, 1, 2.0, 90, 135 * 96, true},
+      {"all pass, feedback -50 %", 48000, 2, 0, -50, 20 * 48, true},
+      {"echoes that cancel", 48000, 1, 0, -50, 48, false},  // blend * feedback = -feedforward
+  };
+  for (const Row& r : rows) {
+    Velmora effect;
+    effect.SetSampleRate(r.rate);
+    effect.PrepareToProcess();
+    ASSERT_TRUE(effect.LoadPreset(r.preset));
+    if (r.delay > 0)
+      SetParameter(effect, kDelay, r.delay);
+    SetParameter(effect, kFeedback, r.feedback);
+    const int64_t tail = effect.CurrentTailSamples();
+    if (r.tail >= 0) {
+      EXPECT_EQ(tail, r.tail) << r.name;
+    }
+    const int64_t d = effect.DelayFilter().GetDelay();
+    const std::vector<double> out =
+        Render(effect, Impulse(static_cast<size_t>(tail + 4 * d)), {512});
+    double before = 0.0, after = 0.0;  // the largest sample in the last delay, and past the end
+    for (int64_t n = tail - d + 1; n < static_cast<int64_t>(out.size()); ++n) {
+      double& largest = n > tail ? after : before;
+      largest = std::max(largest, std::abs(out[static_cast<size_t>(n)]));
+    }
+    EXPECT_LT(after, 1e-6) << r.name;
+    if (r.ringsToTheEnd) {
+      EXPECT_GE(before, 1e-6) << r.name;
+    }
+  }
+  // Only a feedback beyond the parameter's range (the framework's normalised input has no lower
+  // clamp) makes the loop endless.
+  Velmora effect;
+  ASSERT_TRUE(effect.LoadPreset(1));
+  effect.SetParameterFromEditor(kFeedback, -1.0);
+  ASSERT_EQ(effect.DelayFilter().GetFeedback(), -1.0);
+  EXPECT_EQ(effect.CurrentTailSamples(), -1);
+  SetParameter(effect, kFeedback, 0.0);
+  SetParameter(effect, kDelay, 0.1);
+  effect.SetSampleRate(8000);
+  effect.PrepareToProcess();
+  EXPECT_EQ(effect.CurrentTailSamples(), 0);  // delay 0: nothing rings on
 }
 
 // Blocks that the effect must ignore leave the output untouched and the line where it was: the

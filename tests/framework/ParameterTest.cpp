@@ -1,8 +1,11 @@
 #include "framework/IParameter.h"
 
+#include "testing/CommaLocale.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <random>
@@ -229,6 +232,64 @@ TEST(Parameter, FormatValueNumbers) {
   };
   for (const Row& r : rows)
     EXPECT_EQ(Format(*r.p, r.x, false), r.expected) << "x = " << r.x;
+}
+
+// The text is what "%d" (of the value truncated) and "%.*f" write in the C locale, byte for byte
+// at every precision, halves rounded as printf rounds the exact binary value; and it stays so
+// under a locale with a decimal comma.
+TEST(Parameter, FormatValueIsThePrintfTextOfTheCLocaleInAnyLocale) {
+  struct Row {
+    double x;
+    int precision;
+    const char* expected;  // null: only compared with printf
+  } rows[] =
+      {
+          {250.075, 1, "250.1"},  // the worked example: just above the half in binary
+          {2.25, 1, "2.2"},       // an exact half: to even
+          {0.125, 2, "0.12"},        {0.375, 2, "0.38"},
+          {2.675, 2, "2.67"},                             // just below the half in binary
+          {1.0005, 3, nullptr},      {-0.05, 1, "-0.1"},  // -0.05000000000000000277
+          {-0.04, 1, "-0.0"},        {-0.0, 2, "-0.00"},
+          {1234567.891, 6, nullptr}, {0.5, 0, "0"},
+          {-2.7, 0, "-2"},           {99999.5, 0, "99999"},
+          {1e300, 1, nullptr},  // cut to the buffer
+          {-1e-7, 6, "-0.000000"},   {kNaN, 2, nullptr},
+          {kInf, 3, "inf"},          {-kInf, 1, "-inf"},
+      };
+  const double steps[] = {1.0, 0.1, 0.01, 0.001, 1e-4, 1e-5, 1e-6};
+  const auto texts = [&] {
+    std::vector<std::string> out;
+    for (const Row& r : rows) {
+      IParameter p;
+      p.DefineDouble("x", 0.0, -1e308, 1e308, steps[r.precision], "", "", 1.0);
+      EXPECT_EQ(p.GetDisplayPrecision(), r.precision);
+      char text[32];
+      p.FormatValue(r.x, false, text, sizeof text, true);
+      out.push_back(text);
+    }
+    return out;
+  };
+  const std::vector<std::string> plain = texts();
+  for (size_t i = 0; i < plain.size(); ++i) {
+    const Row& r = rows[i];
+    char printed[32];
+    if (r.precision == 0)
+      std::snprintf(printed, sizeof printed, "%d", static_cast<int>(r.x));
+    else
+      std::snprintf(printed, sizeof printed, "%.*f", r.precision, r.x);
+    EXPECT_EQ(plain[i], printed) << r.x << " at precision " << r.precision;
+    if (r.expected) {
+      EXPECT_EQ(plain[i], r.expected) << r.x << " at precision " << r.precision;
+    }
+  }
+
+  testsupport::CommaLocale comma;
+  ASSERT_TRUE(comma.Active()) << "no locale with a decimal comma (" << comma.Name()
+                              << "); scripts/setup.sh generates one";
+  char printed[32];
+  std::snprintf(printed, sizeof printed, "%.1f", 250.075);
+  ASSERT_STREQ(printed, "250,1");  // the locale is in force
+  EXPECT_EQ(texts(), plain);
 }
 
 TEST(Parameter, FormatValueNeverOverrunsTheBuffer) {

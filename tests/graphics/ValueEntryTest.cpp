@@ -4,6 +4,8 @@
 
 #include "graphics/ValueEntry.h"
 
+#include "testing/CommaLocale.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -148,6 +150,22 @@ TEST_F(TextEntryTest, TypedValuesCommitAtTheNextTick) {
     EXPECT_FALSE(graphics.IsTextEntryOpen()) << c.keys;
     EXPECT_EQ(graphics.GetEntryState(), EntryIdle);
   }
+}
+
+// Under a host's decimal-comma locale the box opens with the C locale's text, and Enter keeps
+// the value it shows.
+TEST_F(TextEntryTest, AnEntryOpenedAndClosedUnderACommaLocaleKeepsTheValue) {
+  testsupport::CommaLocale comma;
+  ASSERT_TRUE(comma.Active()) << "no locale with a decimal comma (" << comma.Name()
+                              << "); scripts/setup.sh generates one";
+  plugin.GetParameter(0)->SetValue(250.1);
+  graphics.UpdateControlsFromParam(0, plugin.GetParameter(0)->GetNormalizedValue(), true);
+  Prompt();
+  ASSERT_TRUE(graphics.IsTextEntryOpen());
+  EXPECT_EQ(graphics.LastTextEntryRequest().text, "250.1");
+  graphics.TypeIntoEntryBox("\r");  // Enter on the text as it opened
+  graphics.Tick();
+  EXPECT_DOUBLE_EQ(Delay(), 250.1);
 }
 
 TEST_F(TextEntryTest, BoxKeepsFilteredText) {

@@ -4,23 +4,27 @@
 #include "tests/host/HostProcess.h"
 
 #include "effect/VelmoraConstants.h"
+#include "tools/render/DirectEngine.h"
+#include "tools/render/Renderer.h"
 #include "tools/render/WavFile.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
+#include <filesystem>
 #include <iostream>
+#include <limits>
 #include <map>
 #include <memory>
 #include <sstream>
+#include <stdexcept>
+#include <thread>
 
 namespace VelmoraHostTest {
 namespace {
 
 using VelmoraConstants::kPresets;
 
-constexpr int kRate = 48000;
 constexpr int kFrames = 4800;
 constexpr const char* kExportPreset =
     "f087581b-347b-4feb-8df0-0feafaba1894";  // export/velmora-float32.preset
@@ -49,19 +53,6 @@ std::vector<std::map<std::string, std::string>> Elements(const std::string& xml,
   return found;
 }
 
-std::string Number(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.17g", value);
-  return text;
-}
-
-// "PRESET|Delay=...|Blend=...|Feedforward=...|Feedback=..." for the Lua script.
-std::string Job(const VelmoraConstants::PresetDefinition& preset) {
-  return std::string(preset.name) + "|Delay=" + Number(preset.delay) +
-         "|Blend=" + Number(preset.blend) + "|Feedforward=" + Number(preset.feedforward) +
-         "|Feedback=" + Number(preset.feedback);
-}
-
 // The report lines of the Lua script, without their prefix.
 std::string Reports(const std::string& log) {
   std::istringstream lines(log);
@@ -72,21 +63,99 @@ std::string Reports(const std::string& log) {
   return reports;
 }
 
-// One workspace for the whole suite: the render needs the scan's cache.
+// One headless session: its rate, its jobs (see ardour-render.lua) and what came of them.
+struct Session {
+  int rate = 0;
+  std::vector<std::string> jobs;
+  std::string folder;
+  int status = -1;
+  std::string reports;
+  std::string log;
+
+  std::string Output(size_t job) const {
+    return folder + "/out-" + std::to_string(job + 1) + ".wav";
+  }
+};
+
+// The jobs of the 48 kHz session, in order.
+enum Job48 { kDefaults, kPreset0, kPreset1, kPreset2, kPreset3, kTenMilliseconds, kJobs48 };
+
+// One workspace for the whole suite: the renders need the scan's cache. The two sessions, at
+// 48 and 96 kHz, run at the same time: each costs a few seconds of Ardour's own start-up.
 class Ardour : public ::testing::Test {
 protected:
   static void SetUpTestSuite() {
     workspace_ = std::make_unique<ArdourWorkspace>(VELMORA_BUNDLE);
     cache_ = workspace_->Scan();
+    if (cache_.empty())
+      return;
+    std::vector<std::string> jobs48 = {"-"};
+    for (const auto& preset : kPresets)
+      jobs48.push_back(std::string("preset=") + preset.name);
+    jobs48.push_back(std::string("preset=") + kPresets[0].name + "|Delay=10");
+    sessions_.resize(2);
+    sessions_[0].rate = 48000;
+    sessions_[0].jobs = jobs48;
+    sessions_[1].rate = 96000;
+    sessions_[1].jobs = {"-"};
+    std::vector<double> impulse(kFrames, 0.0);
+    impulse[0] = 1.0;
+    std::vector<std::thread> running;
+    for (Session& session : sessions_) {
+      session.folder = workspace_->File("at-" + std::to_string(session.rate));
+      std::filesystem::create_directories(session.folder);
+      VelmoraRender::WriteFloatWav(session.folder + "/input.wav", impulse, session.rate, 32);
+      running.emplace_back([&session] {
+        std::vector<std::string> args = {session.folder, std::to_string(session.rate), "1024",
+                                         std::to_string(kFrames), kExportPreset};
+        args.insert(args.end(), session.jobs.begin(), session.jobs.end());
+        const std::string log = session.folder + "/ardour.log";
+        session.status =
+            workspace_->RunLua(VELMORA_ARDOUR_SCRIPT, args, VELMORA_ARDOUR_EXPORT_FORMATS, log);
+        session.log = ReadTextFile(log);
+        session.reports = Reports(session.log);
+      });
+    }
+    for (std::thread& t : running)
+      t.join();
   }
   static void TearDownTestSuite() { workspace_.reset(); }
 
+  // The session at `rate`, which must have run.
+  static const Session& At(int rate) {
+    for (const Session& s : sessions_) {
+      if (s.rate == rate) {
+        EXPECT_EQ(s.status, 0) << "luasession failed at " << rate << " Hz; its log:\n" << s.log;
+        return s;
+      }
+    }
+    throw std::logic_error("no session at that rate");
+  }
+
   static std::unique_ptr<ArdourWorkspace> workspace_;
   static std::string cache_;
+  static std::vector<Session> sessions_;
 };
 
 std::unique_ptr<ArdourWorkspace> Ardour::workspace_;
 std::string Ardour::cache_;
+std::vector<Session> Ardour::sessions_;
+
+// Ardour's render of job `job`, at the session's rate and the length of the input.
+std::vector<double> Rendered(const Session& session, size_t job) {
+  const VelmoraRender::MonoAudio out = VelmoraRender::ReadMonoAudio(session.Output(job));
+  EXPECT_EQ(out.sampleRate, session.rate);
+  EXPECT_EQ(out.samples.size(), static_cast<size_t>(kFrames));
+  return out.samples;
+}
+
+// An impulse, and `echo` of `height` at `at`.
+std::vector<double> Echo(size_t at, double height) {
+  std::vector<double> expected(kFrames, 0.0);
+  expected[0] = 1.0;
+  expected[at] = height;
+  return expected;
+}
 
 TEST_F(Ardour, ScannerListsVelmorasClassData) {
   ASSERT_FALSE(cache_.empty()) << "the scanner wrote no cache; its log:\n"
@@ -118,44 +187,55 @@ TEST_F(Ardour, ScannerListsVelmorasClassData) {
   }
 }
 
-// An impulse through preset "Delay" (the input unchanged), then through "FIR comb filter" (an
-// echo of half the height 1 ms later), in one session: the preset switch must reach the plug-in.
-TEST_F(Ardour, RendersAnImpulseThroughTwoPresets) {
+// The defaults (preset "FIR comb filter", 1 ms) at the session's rate: the delay follows the rate.
+TEST_F(Ardour, TheDefaultsEchoOneMillisecondLaterAtEveryRate) {
   ASSERT_FALSE(cache_.empty()) << "no scan, so Ardour cannot see the plug-in";
+  for (const auto& [rate, echo] : {std::pair<int, size_t>{48000, 48}, {96000, 96}}) {
+    SCOPED_TRACE(rate);
+    const Session& session = At(rate);
+    std::cout << "Ardour reported at " << rate << " Hz:\n" << session.reports;
+    EXPECT_EQ(Rendered(session, kDefaults), Echo(echo, 0.5));
+  }
+}
+
+// Ardour's preset list holds the four factory presets by name, and each, picked from that list
+// as a user picks it, renders exactly what the effect itself renders for it.
+TEST_F(Ardour, ListsTheFactoryPresetsAndRendersEachExactly) {
+  ASSERT_FALSE(cache_.empty()) << "no scan, so Ardour cannot see the plug-in";
+  const Session& session = At(48000);
+  std::string listed, expectedList;
+  std::istringstream reports(session.reports);
+  for (std::string line; std::getline(reports, line);)
+    if (line.rfind("  PRESET ", 0) == 0)
+      listed += line.substr(9) + "\n";
+  for (const auto& preset : kPresets)
+    expectedList += std::string(preset.name) + "\n";
+  EXPECT_EQ(listed, expectedList);
+
   std::vector<double> impulse(kFrames, 0.0);
   impulse[0] = 1.0;
-  VelmoraRender::WriteFloatWav(workspace_->File("input.wav"), impulse, kRate, 32);
-
-  const std::vector<std::string> args = {
-      workspace_->Path(), std::to_string(kRate), "1024",          std::to_string(kFrames),
-      kExportPreset,      Job(kPresets[3]),      Job(kPresets[0])};
-  const std::string log = workspace_->File("ardour.log");
-  const int status =
-      workspace_->RunLua(VELMORA_ARDOUR_SCRIPT, args, VELMORA_ARDOUR_EXPORT_FORMATS, log);
-  const std::string reports = Reports(ReadTextFile(log));
-  std::cout << "Ardour reported:\n" << reports;
-  ASSERT_EQ(status, 0) << "luasession failed; its log:\n" << ReadTextFile(log);
-
-  std::vector<double> comb = impulse;
-  comb[48] = 0.5;  // 1 ms at 48 kHz
-  const struct {
-    const char* preset;
-    const char* file;
-    std::vector<double> expected;
-  } cases[] = {{"Delay", "out-1.wav", impulse}, {"FIR comb filter", "out-2.wav", comb}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.preset);
-    const VelmoraRender::MonoAudio out = VelmoraRender::ReadMonoAudio(workspace_->File(c.file));
-    EXPECT_EQ(out.sampleRate, kRate);
-    ASSERT_EQ(out.samples.size(), c.expected.size());
-    EXPECT_EQ(out.samples[0], c.expected[0]);
-    EXPECT_EQ(out.samples[48], c.expected[48]);
-    double largestElsewhere = 0.0;
-    for (size_t i = 1; i < out.samples.size(); ++i)
-      if (i != 48)
-        largestElsewhere = std::max(largestElsewhere, std::abs(out.samples[i]));
-    EXPECT_LE(largestElsewhere, 1e-6);
+  for (int k = 0; k < 4; ++k) {
+    SCOPED_TRACE(kPresets[k].name);
+    VelmoraRender::DirectEngine effect;
+    VelmoraRender::RenderSettings settings;
+    settings.sampleRate = 48000.0;
+    settings.blockSize = 1024;
+    settings.doublePrecision = false;  // Ardour hosts in single precision
+    settings.preset = k;
+    std::vector<double> expected = VelmoraRender::RenderSignal(effect, settings, impulse);
+    // Ardour processes with denormals flushed to zero: echoes below the smallest normal float
+    // come out as 0.
+    for (double& x : expected)
+      if (std::abs(x) < std::numeric_limits<float>::min())
+        x = 0.0;
+    EXPECT_EQ(Rendered(session, kPreset0 + static_cast<size_t>(k)), expected);
   }
+}
+
+// "Delay" set to 10 ms through Ardour's own parameter path: 480 samples at 48 kHz.
+TEST_F(Ardour, TenMillisecondsSetThroughArdourAre480Samples) {
+  ASSERT_FALSE(cache_.empty()) << "no scan, so Ardour cannot see the plug-in";
+  EXPECT_EQ(Rendered(At(48000), kTenMilliseconds), Echo(480, 0.5));
 }
 
 }  // namespace

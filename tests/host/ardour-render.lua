@@ -4,9 +4,10 @@
 --   luasession ardour-render.lua FOLDER RATE BLOCK FRAMES EXPORT_PRESET JOB...
 --
 -- FOLDER holds input.wav (mono float); the session is made in FOLDER/session and job k is
--- exported to FOLDER/out-k.wav. A JOB is "PRESET|NAME=VALUE|...": the plug-in preset to select
--- as a user would (Ardour's preset list), and the plain parameter values to set instead when
--- Ardour offers no such preset. Every report line starts with "VELMORA "; any failure ends the
+-- exported to FOLDER/out-k.wav. A JOB is "-" (the plug-in as it is) or fields joined by "|":
+-- "preset=NAME" selects that preset as a user does, from Ardour's preset list, and "NAME=VALUE"
+-- sets a parameter to a plain value through Ardour, in that order. Ardour's preset list is
+-- reported once ("PRESET name"). Every report line starts with "VELMORA "; any failure ends the
 -- script with error(), so luasession exits non-zero.
 
 local folder, rate, block, frames, exportPreset = arg[1], tonumber(arg[2]), tonumber(arg[3]), tonumber(arg[4]), arg[5]
@@ -145,24 +146,31 @@ local function split(text)
   return fields
 end
 
+-- The preset list as Ardour's preset menu shows it, entry by entry: Ardour names a VST 3
+-- factory preset "VST3-P:<class ID>:<4-digit program number>" (luasession cannot list them).
+for k = 0, 9999 do
+  local record = plugin:preset_by_uri(string.format("VST3-P:%s:%04d", plugin:unique_id(), k))
+  if not (record and record.valid) then break end
+  report("PRESET %s", record.label)
+end
+
 local function applyJob(job)
-  local fields = split(job)
-  local presetName = fields[1]
-  local record = plugin:preset_by_label(presetName)
-  if record and record.valid then
-    if not plugin:load_preset(record) then fail("Ardour could not load preset %q", presetName) end
-    report("PRESET %q selected from Ardour's preset list", presetName)
-    return
-  end
-  report("PRESET %q is not in Ardour's preset list; its parameter values are set instead", presetName)
-  for i = 2, #fields do
-    local label, value = fields[i]:match("^(.-)=(.*)$")
-    local at = label and indexOf[label]
-    if not at then fail("no parameter %q", tostring(label)) end
-    if not ARDOUR.LuaAPI.set_processor_param(processor, at, tonumber(value)) then
-      fail("Ardour refused %s=%s", label, value)
+  if job == "-" then return end
+  for _, field in ipairs(split(job)) do
+    local label, value = field:match("^(.-)=(.*)$")
+    if label == "preset" then
+      local record = plugin:preset_by_label(value)
+      if not (record and record.valid) then fail("no preset %q in Ardour's preset list", value) end
+      if not plugin:load_preset(record) then fail("Ardour could not load preset %q", value) end
+      report("SELECTED %q", value)
+    else
+      local at = label and indexOf[label]
+      if not at then fail("no parameter %q", tostring(label)) end
+      if not ARDOUR.LuaAPI.set_processor_param(processor, at, tonumber(value)) then
+        fail("Ardour refused %s=%s", label, value)
+      end
+      report("SET %s=%s", label, value)
     end
-    report("SET %s=%s", label, value)
   end
 end
 

@@ -92,7 +92,7 @@ TEST_F(ModuleTest, ProcessingSetUpAndReports) {
   ProcessSetup setup{kRealtime, kSample32, 512, 48000.0};
   EXPECT_EQ(p.processor->setupProcessing(setup), kResultOk);
   EXPECT_EQ(p.processor->getLatencySamples(), 0u);
-  EXPECT_EQ(p.processor->getTailSamples(), 0u);
+  EXPECT_EQ(p.processor->getTailSamples(), 48u);  // the echo of 1 ms at 48 kHz
   EXPECT_EQ(p.processor->setProcessing(1), kNotImplemented);
   EXPECT_EQ(p.component->setActive(1), kResultOk);
   EXPECT_EQ(p.component->setActive(0), kResultOk);

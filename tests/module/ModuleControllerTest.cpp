@@ -2,9 +2,11 @@
 // units and the program list, and what reaches the component handler.
 #include "tests/module/ModuleHost.h"
 
+#include "testing/CommaLocale.h"
 #include "tools/vst3host/ComponentHandler.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace moduletest {
@@ -22,7 +24,7 @@ struct InfoRow {
 TEST_F(ModuleTest, TheSixParameters) {
   Plugin p = CreateReady();
   const InfoRow rows[] = {
-      {kPresetId, "Preset", "", 4, 0.0, 0x8000},
+      {kPresetId, "Preset", "", 3, 0.0, 0x8008},  // a list of the four presets
       {kBypassId, "Bypass", "", 1, 0.0, 0x10009},
       // The exported default sits on the curve: ((1 - 0.1) / 999.9)^(1/2).
       {kDelay, "Delay", "ms", 0, 0.0300015, 0x1},
@@ -69,6 +71,31 @@ TEST_F(ModuleTest, DelayConversionsOnItsCurve) {
   EXPECT_EQ(p.controller->plainParamToNormalized(kDelay, -5.0), 0.0);
 }
 
+// A host may run with a decimal comma locale: the texts stay the C locale's, and read back.
+TEST_F(ModuleTest, TextsDoNotFollowTheProcessLocale) {
+  testsupport::CommaLocale comma;
+  ASSERT_TRUE(comma.Active()) << "no locale with a decimal comma (" << comma.Name()
+                              << "); scripts/setup.sh generates one";
+  Plugin p = CreateReady();
+  const struct {
+    ParamID id;
+    double normalized;
+    const char* text;
+    double plain;
+  } rows[] = {{kDelay, 0.5, "250.1", 250.1},
+              {kFeedback, 0.75, "45.00", 45.0},
+              {kFeedforward, 0.123, "-75.40", -75.4}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.text);
+    String128 text{};
+    ASSERT_EQ(p.controller->getParamStringByValue(r.id, r.normalized, text), kResultOk);
+    EXPECT_EQ(Narrow(text), r.text);
+    ParamValue back = -1.0;
+    ASSERT_EQ(p.controller->getParamValueByString(r.id, text, back), kResultOk);
+    EXPECT_NEAR(p.controller->normalizedParamToPlain(r.id, back), r.plain, 1e-9);
+  }
+}
+
 TEST_F(ModuleTest, ConversionsAndTextsAgreeForEveryParameter) {
   Plugin p = CreateReady();
   for (ParamID id = 0; id < 4; ++id) {
@@ -86,25 +113,68 @@ TEST_F(ModuleTest, ConversionsAndTextsAgreeForEveryParameter) {
   }
 }
 
-TEST_F(ModuleTest, PresetAndBypassIdsAreNotFrameworkParameters) {
+// "Preset" is a list of the presets' names: program k is reached both as k / (n - 1) (also in
+// single precision, as some hosts send it) and as the middle of its share, (k + 0.5) / n.
+TEST_F(ModuleTest, PresetIsAListOfThePresetsNames) {
   Plugin p = CreateReady();
-  auto select = Changes({{kPresetId, 0.75}});
-  ASSERT_EQ(Flush(*p.processor, select.get()), kResultOk);
-  EXPECT_EQ(p.controller->getParamNormalized(kPresetId), 0.0);
-  EXPECT_EQ(p.controller->setParamNormalized(kBypassId, 1.0), kResultFalse);
-  EXPECT_EQ(p.controller->getParamNormalized(kBypassId), 0.0);
-  EXPECT_EQ(p.controller->setParamNormalized(kPresetId, 0.5), kResultFalse);
+  const char* names[] = {"FIR comb filter", "IIR comb filter", "All pass", "Delay"};
+  for (int k = 0; k < 4; ++k) {
+    SCOPED_TRACE(names[k]);
+    for (double v : {k / 3.0, static_cast<double>(static_cast<float>(k / 3.0)), (k + 0.5) / 4.0}) {
+      String128 text{};
+      ASSERT_EQ(p.controller->getParamStringByValue(kPresetId, v, text), kResultOk);
+      EXPECT_EQ(Narrow(text), names[k]) << v;
+      EXPECT_EQ(p.controller->normalizedParamToPlain(kPresetId, v), k) << v;
+    }
+    std::u16string name(names[k], names[k] + std::strlen(names[k]));
+    ParamValue value = -1.0;
+    ASSERT_EQ(p.controller->getParamValueByString(kPresetId, name.data(), value), kResultOk);
+    EXPECT_EQ(value, k / 3.0);
+  }
+  ParamValue value = -1.0;
+  EXPECT_EQ(p.controller->getParamValueByString(kPresetId, const_cast<TChar*>(u"delay"), value),
+            kResultFalse);  // names are exact
+  EXPECT_EQ(value, -1.0);
+  // The bypass stays without texts of the controller's own; its list answers through the SDK.
   String128 text{};
   EXPECT_EQ(p.controller->getParamStringByValue(kBypassId, 1.0, text), kResultFalse);
-  EXPECT_EQ(p.controller->getParamStringByValue(kPresetId, 0.5, text), kResultFalse);
-  ParamValue value = -1.0;
   ASSERT_EQ(p.controller->getParamValueByString(kBypassId, const_cast<TChar*>(u"on"), value),
             kResultOk);
   EXPECT_EQ(value, 1.0);
-  EXPECT_EQ(p.controller->getParamValueByString(kBypassId, const_cast<TChar*>(u"maybe"), value),
-            kResultFalse);
-  EXPECT_EQ(p.controller->normalizedParamToPlain(kPresetId, 0.5), 2.0);
   EXPECT_EQ(p.controller->plainParamToNormalized(kPresetId, 2.0), 2.0);  // unchanged
+}
+
+// The controller keeps what the host set on "Bypass" and "Preset" and answers it back; the
+// processor changes only through the queues or a state load, and the controller follows it.
+TEST_F(ModuleTest, BypassAndPresetKeepWhatTheHostSetAndFollowTheProcessor) {
+  Plugin p = CreateReady();
+  const std::vector<uint8> initial = GetState(*p.controller);
+  const std::vector<double> effect = Render(*p.processor, Impulse(100), kSample64, 100);
+  ASSERT_EQ(effect[44], 0.5);
+
+  EXPECT_EQ(p.controller->setParamNormalized(kBypassId, 1.0), kResultOk);
+  EXPECT_EQ(p.controller->setParamNormalized(kPresetId, 2.0 / 3.0), kResultOk);
+  EXPECT_EQ(p.controller->getParamNormalized(kBypassId), 1.0);
+  EXPECT_EQ(p.controller->getParamNormalized(kPresetId), 2.0 / 3.0);
+  // The processor has not changed: not bypassed, still preset 0.
+  EXPECT_EQ(Render(*p.processor, Impulse(100), kSample64, 100), effect);
+  EXPECT_EQ(GetState(*p.controller), initial);
+
+  // Queues change the processor, and the controller reports the processor's values.
+  auto changes = Changes({{kBypassId, 0.0}, {kPresetId, 3.5 / 4.0}});
+  ASSERT_EQ(Flush(*p.processor, changes.get()), kResultOk);
+  EXPECT_EQ(p.controller->getParamNormalized(kBypassId), 0.0);
+  EXPECT_EQ(p.controller->getParamNormalized(kPresetId), 1.0);        // preset 3 of 4
+  EXPECT_EQ(StateValue(GetState(*p.controller), kFeedforward), 0.0);  // "Delay"
+
+  // So does a state load, and a new set-up, which clears the bypass.
+  std::vector<uint8> bypassed = initial;
+  bypassed[32] = 1;
+  ASSERT_EQ(SetState(*p.controller, bypassed), kResultOk);
+  EXPECT_EQ(p.controller->getParamNormalized(kBypassId), 1.0);
+  ProcessSetup setup{kRealtime, kSample64, 512, 44100.0};
+  ASSERT_EQ(p.processor->setupProcessing(setup), kResultOk);
+  EXPECT_EQ(p.controller->getParamNormalized(kBypassId), 0.0);
 }
 
 TEST_F(ModuleTest, UnknownIdsOutOfRangeValuesAndNullPointers) {
@@ -153,12 +223,12 @@ TEST_F(ModuleTest, UnitsAndTheFactoryPresets) {
   ASSERT_EQ(p.units->getUnitInfo(0, unit), kResultOk);
   EXPECT_EQ(unit.id, 0);
   EXPECT_EQ(unit.parentUnitId, -1);
-  EXPECT_EQ(unit.programListId, -1);
+  EXPECT_EQ(unit.programListId, static_cast<ProgramListID>(kPresetId));  // "Factory Presets"
   EXPECT_EQ(Narrow(unit.name), "Root Unit");
   EXPECT_EQ(p.units->getUnitInfo(1, unit), kResultFalse);
   EXPECT_EQ(p.units->getUnitInfo(-1, unit), kResultFalse);
 
-  EXPECT_EQ(p.units->getProgramListCount(), 0);
+  EXPECT_EQ(p.units->getProgramListCount(), 1);
   ProgramListInfo list{};
   ASSERT_EQ(p.units->getProgramListInfo(0, list), kResultOk);
   EXPECT_EQ(list.id, static_cast<ProgramListID>(kPresetId));

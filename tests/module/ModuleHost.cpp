@@ -12,8 +12,10 @@
 
 namespace moduletest {
 
+// VELMORA_TEST_MODULE names another build of the module to run the same tests on.
 const char* ModuleTest::ModulePath() {
-  return VELMORA_MODULE_PATH;
+  const char* other = std::getenv("VELMORA_TEST_MODULE");
+  return other && *other ? other : VELMORA_MODULE_PATH;
 }
 
 void ModuleTest::SetUp() {

@@ -44,6 +44,96 @@ TEST_F(ModuleTest, AnImpulseThroughTheDefaultPreset) {
   }
 }
 
+// The delay is a time at every rate: 1 ms of the default preset, and "Delay" as a host sets it
+// (its normalised value for the plain one), which must not lose a sample on the way.
+TEST_F(ModuleTest, TheDelayFollowsTheSampleRate) {
+  const struct {
+    double rate;
+    double milliseconds;  // 0: the default
+    size_t echo;
+  } rows[] = {
+      {48000, 0, 48}, {96000, 0, 96}, {44100, 60, 2646}, {48000, 10, 480}, {96000, 10, 960}};
+  for (int32 precision : kPrecisions) {
+    for (const auto& r : rows) {
+      SCOPED_TRACE(std::string(Name(precision)) + " " + std::to_string(r.milliseconds) + " ms at " +
+                   std::to_string(r.rate));
+      Plugin p = CreateReady(precision, r.rate);
+      auto changes =
+          r.milliseconds > 0
+              ? Changes({{kDelay, p.controller->plainParamToNormalized(kDelay, r.milliseconds)}})
+              : Changes({});
+      EXPECT_EQ(NonZero(Render(*p.processor, Impulse(3000), precision, 512, changes.get())),
+                (Taps{{0, 1.0}, {r.echo, 0.5}}));
+      EXPECT_EQ(p.processor->getTailSamples(), r.echo);
+    }
+  }
+}
+
+// The tail of the settings and rate of the moment, asked again after each change.
+TEST_F(ModuleTest, TheTailFollowsTheSettings) {
+  Plugin p = CreateReady(kSample64, 48000.0);
+  EXPECT_EQ(p.processor->getTailSamples(), 48u);
+  // Feedback 90 %: echo m is 1.4 * 0.9^(m - 1); the last one at or above -120 dB is the 135th.
+  auto changes = Changes({{kPresetId, 0.25}, {kFeedback, 1.0}});
+  ASSERT_EQ(Flush(*p.processor, changes.get()), kResultOk);
+  EXPECT_EQ(p.processor->getTailSamples(), 135u * 48u);
+  ProcessSetup setup{kRealtime, kSample64, 512, 96000.0};
+  ASSERT_EQ(p.processor->setupProcessing(setup), kResultOk);
+  EXPECT_EQ(p.processor->getTailSamples(), 135u * 96u);
+  auto plain = Changes({{kPresetId, 1.0}});  // "Delay": the input unchanged, one delay long
+  ASSERT_EQ(Flush(*p.processor, plain.get()), kResultOk);
+  EXPECT_EQ(p.processor->getTailSamples(), 96u);
+}
+
+// A host's value outside [0, 1] is clamped before it reaches a parameter, on both paths
+// (queues, setParamNormalized); NaN and +-Inf are ignored. The saved state stays in range.
+TEST_F(ModuleTest, HostValuesAreClampedIntoTheRange) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double minimum[] = {0.1, 0.0, -100.0, -90.0}, maximum[] = {1000.0, 100.0, 100.0, 90.0};
+  for (bool queued : {true, false}) {
+    for (ParamID id = 0; id < kParameters; ++id) {
+      for (double v : {-1.0, -1e300, 2.0, 1e300, std::nan(""), inf, -inf}) {
+        SCOPED_TRACE(std::string(queued ? "queue" : "setParamNormalized") + ", id " +
+                     std::to_string(id) + " at " + std::to_string(v));
+        Plugin p = CreateReady();
+        const std::vector<uint8> before = GetState(*p.controller);
+        if (queued) {
+          auto changes = Changes({{id, v}});
+          ASSERT_EQ(Flush(*p.processor, changes.get()), kResultOk);
+        } else {
+          EXPECT_EQ(p.controller->setParamNormalized(id, v),
+                    std::isfinite(v) ? kResultOk : kInvalidArgument);
+        }
+        const double value = StateValue(GetState(*p.controller), static_cast<int>(id));
+        if (!std::isfinite(v))
+          EXPECT_EQ(GetState(*p.controller), before);
+        else
+          EXPECT_EQ(value, v < 0 ? minimum[id] : maximum[id]);
+      }
+    }
+  }
+  // "Bypass": -1 is off, 2 on, and a non-finite value switches nothing.
+  for (bool queued : {true, false}) {
+    for (const auto& [v, expected] : {std::pair<double, double>{2.0, 1.0},
+                                      {-1.0, 0.0},
+                                      {inf, 0.0},
+                                      {-inf, 0.0},
+                                      {std::nan(""), 0.0}}) {
+      SCOPED_TRACE(std::string(queued ? "queue" : "setParamNormalized") + ", bypass at " +
+                   std::to_string(v));
+      Plugin p = CreateReady();
+      if (queued) {
+        auto changes = Changes({{kBypassId, v}});
+        ASSERT_EQ(Flush(*p.processor, changes.get()), kResultOk);
+        EXPECT_EQ(StateBypass(GetState(*p.controller)), expected);
+      } else {
+        p.controller->setParamNormalized(kBypassId, v);
+      }
+      EXPECT_EQ(p.controller->getParamNormalized(kBypassId), expected);
+    }
+  }
+}
+
 TEST_F(ModuleTest, BypassQueueAboveOneHalf) {
   const std::pair<double, Taps> cases[] = {{0.6, {{0, 1.0}}}, {0.5, {{0, 1.0}, {44, 0.5}}}};
   for (int32 precision : kPrecisions) {
@@ -57,20 +147,39 @@ TEST_F(ModuleTest, BypassQueueAboveOneHalf) {
   }
 }
 
-TEST_F(ModuleTest, PresetQueueSelectsBySlotAndRefusesOne) {
-  Plugin p = CreateReady();
-  const std::vector<uint8> initial = GetState(*p.controller);
-  auto all = Changes({{kPresetId, 1.0}});
-  ASSERT_EQ(Flush(*p.processor, all.get()), kResultOk);
-  EXPECT_EQ(GetState(*p.controller), initial);
-
-  auto second = Changes({{kPresetId, 0.5}});  // 0.5 x 4 presets: slot 2, "All pass"
-  ASSERT_EQ(Flush(*p.processor, second.get()), kResultOk);
-  const std::vector<uint8> state = GetState(*p.controller);
-  const double allPass[] = {1.0, 10.0, 100.0, -10.0};
-  for (int i = 0; i < kParameters; ++i)
-    EXPECT_EQ(StateValue(state, i), allPass[i]) << i;
-  EXPECT_EQ(p.controller->getParamNormalized(kPresetId), 0.0);  // never reported
+// A preset queue selects min(n - 1, floor(v * n)): every program both as k / (n - 1) and as the
+// middle of its share; values outside [0, 1] are clamped, non-finite ones ignored.
+TEST_F(ModuleTest, PresetQueueSelectsEveryPreset) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double presets[4][4] = {{1.0, 100.0, 50.0, 0.0},
+                                {1.0, 100.0, 50.0, 10.0},
+                                {1.0, 10.0, 100.0, -10.0},
+                                {1.0, 100.0, 0.0, 0.0}};
+  const struct {
+    double value;
+    int preset;  // -1: unchanged
+  } rows[] = {
+      {0.0, 0},   {1.0 / 3.0, 1}, {2.0 / 3.0, 2}, {1.0, 3},           {0.125, 0},
+      {0.375, 1}, {0.625, 2},     {0.875, 3},     {0.5, 2},           {-1.0, 0},
+      {2.0, 3},   {-inf, -1},     {inf, -1},      {std::nan(""), -1},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.value);
+    Plugin p = CreateReady();
+    auto other = Changes({{kPresetId, r.preset == 1 ? 0.0 : 0.25}});  // from another preset
+    ASSERT_EQ(Flush(*p.processor, other.get()), kResultOk);
+    const std::vector<uint8> before = GetState(*p.controller);
+    auto changes = Changes({{kPresetId, r.value}});
+    ASSERT_EQ(Flush(*p.processor, changes.get()), kResultOk);
+    const std::vector<uint8> state = GetState(*p.controller);
+    if (r.preset < 0) {
+      EXPECT_EQ(state, before);
+      continue;
+    }
+    for (int i = 0; i < kParameters; ++i)
+      EXPECT_EQ(StateValue(state, i), presets[r.preset][i]) << i;
+    EXPECT_EQ(p.controller->getParamNormalized(kPresetId), r.preset / 3.0);
+  }
 }
 
 TEST_F(ModuleTest, OnlyTheLastPointOfAQueueAndOnlyKnownIds) {

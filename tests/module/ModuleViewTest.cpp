@@ -44,10 +44,16 @@ TEST_F(ModuleTest, SizeAndPlatformTypes) {
     EXPECT_EQ(rect.left, -1);
     EXPECT_EQ(rect.bottom, -4);
   }
+#ifdef _WIN32
   EXPECT_EQ(view->isPlatformTypeSupported("HWND"), editor ? kResultTrue : kResultFalse);
+#else
+  EXPECT_EQ(view->isPlatformTypeSupported("HWND"), kResultFalse) << "a Windows type";
+#endif
   for (FIDString type :
        {"X11EmbedWindowID", "NSView", "hwnd", "HWND2", "", static_cast<const char*>(nullptr)})
     EXPECT_EQ(view->isPlatformTypeSupported(type), kResultFalse) << (type ? type : "(null)");
+  // No window can be made without a parent to hold it, and a view must not report one as shown.
+  EXPECT_EQ(view->attached(nullptr, "HWND"), kResultFalse);
   // A type other than HWND opens no window, yet counts as attached where an editor exists.
   EXPECT_EQ(view->attached(nullptr, "X11EmbedWindowID"), editor ? kResultOk : kResultFalse);
   EXPECT_EQ(view->removed(), kResultOk);

@@ -16,7 +16,7 @@ exports=$(printf '%s\n' "$dump" | sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/
 expected=$'ExitDll\nGetPluginFactory\nInitDll'
 if [ "$exports" != "$expected" ]; then echo "exports:"; echo "$exports"; fail=1; fi
 
-system='^(kernel32|user32|gdi32|msvcrt|advapi32|shell32|ole32|oleaut32|comdlg32|comctl32|msimg32|ws2_32|shlwapi|uxtheme|winmm|imm32|version|ntdll|ucrtbase|api-ms-win-.*)\.dll$'
+system='^(kernel32|user32|gdi32|msvcrt|advapi32|shell32|ole32|oleaut32|comdlg32|comctl32|wininet|msimg32|ws2_32|shlwapi|uxtheme|winmm|imm32|version|ntdll|ucrtbase|api-ms-win-.*)\.dll$'
 imports=$(printf '%s\n' "$dump" | sed -n 's/^[[:space:]]*DLL Name:[[:space:]]*//p')
 for dll in $imports; do
   if ! printf '%s\n' "$dll" | tr '[:upper:]' '[:lower:]' | grep -Eq "$system"; then

@@ -111,8 +111,8 @@ TEST(Vst3Engine, RampsArriveAsOnePointAtEachBlockStart) {
   }
 }
 
-// 60 ms reaches the plug-in as exactly 60 ms: 2646 samples at 44100 Hz. The controller's own
-// normalised value for 60 comes back as 59.999999999999993, one sample short.
+// 60 ms is 2646 samples at 44100 Hz, also though the controller's normalised value for 60 comes
+// back as 59.999999999999993 ms: the plug-in counts that as the whole sample it nearly is.
 TEST(Vst3Engine, PlainValuesArriveExactly) {
   BothEngines engines;
   RenderSettings settings;

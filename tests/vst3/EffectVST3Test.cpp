@@ -192,7 +192,7 @@ TEST(EffectVST3, ParametersAreExportedByKindWithUnitsForGroups) {
   auto plugin = MakePlugin();
   ASSERT_EQ(plugin->initialize(Host()->asUnknown()), kResultOk);
   const ExportRow rows[] = {
-      {kPresetParamId, "Preset", "", 2, 0.0, 0x8000, 0},
+      {kPresetParamId, "Preset", "", 1, 0.0, 0x8008, 0},  // a list of the two presets
       {kBypassParamId, "Bypass", "", 1, 0.0, 0x10009, 0},
       {0, "Gain", "dB", 0, std::sqrt(0.25), 0x1, 0},  // default on the curve: (0.5 / 2)^(1/2)
       {1, "Switch", "", 1, 0.0, 0x8, 1},              // a value text stands for the unit
@@ -230,7 +230,8 @@ TEST(EffectVST3, ParametersAreExportedByKindWithUnitsForGroups) {
     ASSERT_EQ(plugin->getUnitInfo(index, unit), kResultOk) << name;
     EXPECT_EQ(unit.id, index);
     EXPECT_EQ(unit.parentUnitId, index == 0 ? -1 : 0);
-    EXPECT_EQ(unit.programListId, -1);
+    // The root unit names the factory presets' list.
+    EXPECT_EQ(unit.programListId, index == 0 ? static_cast<int32>(kPresetParamId) : -1);
     EXPECT_EQ(Narrow(unit.name), name);
   }
   for (int32 index : {3, -1, INT32_MIN})
@@ -242,6 +243,9 @@ TEST(EffectVST3, ParametersAreExportedByKindWithUnitsForGroups) {
   ParameterInfo first{};
   plain->getParameterInfo(0, first);
   EXPECT_EQ(first.id, kBypassParamId);
+  EXPECT_EQ(plain->getProgramListCount(), 0);
+  ASSERT_EQ(plain->getUnitInfo(0, unit), kResultOk);
+  EXPECT_EQ(unit.programListId, -1);
 }
 
 TEST(EffectVST3, ConversionsUseTheFrameworkParameters) {
@@ -263,7 +267,7 @@ TEST(EffectVST3, ConversionsUseTheFrameworkParameters) {
   ASSERT_EQ(plugin->getParamValueByString(kBypassParamId, const_cast<TChar*>(u"on"), value),
             kResultOk);
   EXPECT_EQ(value, 1.0);
-  EXPECT_EQ(plugin->normalizedParamToPlain(kPresetParamId, 0.9), 2.0);
+  EXPECT_EQ(plugin->normalizedParamToPlain(kPresetParamId, 0.9), 1.0);  // preset 1 of 2
   EXPECT_EQ(plugin->normalizedParamToPlain(4, 0.25), 0.25);  // KindNone: not in the container
 }
 

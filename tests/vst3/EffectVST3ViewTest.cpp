@@ -72,7 +72,11 @@ TEST(EffectVST3View, WithAnEditor) {
   editorLog.clear();
   auto view = CreateView(*plugin);
 
+#ifdef _WIN32
   EXPECT_EQ(view->isPlatformTypeSupported("HWND"), kResultTrue);
+#else
+  EXPECT_EQ(view->isPlatformTypeSupported("HWND"), kResultFalse) << "a Windows type";
+#endif
   for (FIDString type :
        {"X11EmbedWindowID", "hwnd", "HWND ", "NSView", "", static_cast<const char*>(nullptr)})
     EXPECT_EQ(view->isPlatformTypeSupported(type), kResultFalse) << (type ? type : "(null)");
@@ -99,6 +103,26 @@ TEST(EffectVST3View, WithAnEditor) {
   EXPECT_EQ(view->attached(&parent, nullptr), kResultOk);
   EXPECT_TRUE(editorLog.empty());
   EXPECT_EQ(plugin->log, (EventLog{"EditorOpened", "EditorOpened"}));
+}
+
+// A host that is told its view is attached shows it; a window the editor could not make must
+// not be reported as attached, nor may the plug-in hear that its editor opened.
+TEST(EffectVST3View, AWindowThatCouldNotBeMadeIsNotAttached) {
+  auto plugin = MakePlugin();
+  EventLog editorLog;
+  auto* editor = new FakeEditor(editorLog);
+  editor->failsToOpen = true;
+  plugin->AttachEditor(editor);
+  editorLog.clear();
+  auto view = CreateView(*plugin);
+  int parent = 0;
+  EXPECT_EQ(view->attached(&parent, "HWND"), kResultFalse);
+  EXPECT_EQ(editorLog, (EventLog{"open-window"}));
+  EXPECT_TRUE(plugin->log.empty()) << "EditorOpened is not called";
+
+  editor->failsToOpen = false;
+  EXPECT_EQ(view->attached(&parent, "HWND"), kResultOk);
+  EXPECT_EQ(plugin->log, (EventLog{"EditorOpened"}));
 }
 
 TEST(EffectVST3View, WithoutAnEditor) {

@@ -21,16 +21,18 @@ public:
                   std::to_string(paramIndex) + " " + std::to_string(value));
   }
   void PrepareDrawing() override {}
+  // The window "made" is the parent handle itself, or none when the editor is told to fail.
   void* OpenEditorWindow(void* parent) override {
     log.push_back("open-window");
     openedIn = parent;
-    return nullptr;
+    return failsToOpen ? nullptr : parent;
   }
   void CloseEditorWindow() override { log.push_back("close-window"); }
   int GetWidth() const override { return 300; }
   int GetHeight() const override { return 100; }
 
   void* openedIn = nullptr;
+  bool failsToOpen = false;
 
 private:
   EventLog& log;

@@ -1,5 +1,6 @@
 #include "tools/render/DirectEngine.h"
 
+#include "effect/VelmoraEditor.h"
 #include "framework/IEffectLock.h"
 #include "graphics/IGraphicsHeadless.h"
 
@@ -87,7 +88,8 @@ void DirectEngine::Process(const double* in, double* out, int frames) {
 }
 
 bool DirectEngine::PaintEditor(EditorPicture& picture) {
-  auto* editor = dynamic_cast<IGraphicsHeadless*>(effect_.GetEditor());
+  // The editor without a window: the platform's own is replaced by the headless host once.
+  IGraphicsHeadless* editor = HeadlessVelmoraEditor(effect_);
   if (!editor || !editor->PaintAll() || !editor->GetScreen())
     return false;
   const KIT_IBitmap& screen = *editor->GetScreen();

@@ -13,8 +13,7 @@ namespace VelmoraRender {
 // attaches the channel arrays and runs ProcessBlock under the lock. The 32-bit path hands the
 // samples over in single precision and takes them back so (ProcessSingleBlock), as a 32-bit host.
 //
-// As in a host, a new rate does not re-derive the delay in samples: that follows the next preset
-// or "Delay" change (the render program loads a preset after Prepare).
+// As in a host, a new rate gives the current "Delay" its sample count at that rate.
 class DirectEngine : public RenderEngine {
 public:
   DirectEngine();  // initialised as a host does: preset 0 is current

@@ -1,6 +1,5 @@
 #include "tools/render/Vst3Engine.h"
 
-#include "tools/render/ExactNormalizedValue.h"
 #include "tools/render/QuotedText.h"
 #include "tools/render/RenderError.h"
 
@@ -246,7 +245,7 @@ bool Vst3Engine::SetParameter(int index, double plainValue) {
   const Parameter& parameter = parameters_[static_cast<size_t>(index)];
   if (!(plainValue >= parameter.minimum && plainValue <= parameter.maximum))
     return false;
-  const double normalized = ExactNormalizedValue(instance_.Controller(), parameter.id, plainValue);
+  const double normalized = instance_.Controller().plainParamToNormalized(parameter.id, plainValue);
   if (!std::isfinite(normalized))
     return false;
   return changes_->addChange(parameter.id, 0, normalized);

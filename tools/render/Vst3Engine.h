@@ -19,8 +19,8 @@ namespace VelmoraRender {
 //
 // Parameters are those of getParameterInfo but the program-change, bypass and read-only ones,
 // by title, with the plain range normalizedParamToPlain(0)..(1). A parameter set between blocks
-// reaches the plug-in as one queue point at offset 0 of the next block (ExactNormalizedValue of
-// the plain value); a later setting before that block replaces it. Presets are the programs of
+// reaches the plug-in as one queue point at offset 0 of the next block (the controller's
+// plainParamToNormalized of the plain value); a later setting before that block replaces it. Presets are the programs of
 // the list the program-change parameter selects (the list named by its unit, else the list whose
 // ID is the parameter's), by name (getProgramName); preset k of n is sent as the normalised value
 // (k + 0.5) / n, the middle of program k's share, which names program k whether the plug-in
