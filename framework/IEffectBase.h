@@ -188,7 +188,8 @@ public:
   void BypassBlock(double** inputs, double** outputs, int frames);
   // Single-precision hosts: ProcessBlock (or BypassBlock) on the pointer arrays, then the
   // connected outputs converted into their single destinations. frames is limited to
-  // [0, GetScratchFrames()].
+  // [0, GetScratchFrames()]. ProcessSingleBlock runs with subnormals flushed to zero (as the
+  // effect's own block may); a bypass passes its input unchanged.
   void ProcessSingleBlock(int frames);
   void BypassSingleBlock(int frames);
 

@@ -2,6 +2,8 @@
 // bypass and the single-precision path. Nothing in the per-block operations allocates.
 #include "framework/IEffectBase.h"
 
+#include "framework/ScopedFlushToZero.h"
+
 #include <algorithm>
 #include <climits>
 #include <cstring>
@@ -183,6 +185,8 @@ void IEffectBase::ConvertOutputsToSingle(int frames) {
 
 void IEffectBase::ProcessSingleBlock(int frames) {
   frames = ClampFrames(frames);
+  // An effect that flushes subnormals in its block gets the same from the narrowing after it.
+  ScopedFlushToZero flush;
   ProcessBlock(inputs.data(), outputs.data(), frames);
   ConvertOutputsToSingle(frames);
 }

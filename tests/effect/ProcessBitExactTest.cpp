@@ -146,7 +146,12 @@ void RunSession(unsigned seed) {
     in.resize(static_cast<size_t>(frames));
     for (Sample& x : in)
       x = static_cast<Sample>(scale * (chance(0.5) ? 1.0 : -1.0) * uniform(1.0, 2.0));
-    const bool inPlace = chance(0.5);
+    // Now and then a block whose input bus has no array: it reads silence, through the channels
+    // rather than straight between the host's arrays.
+    const bool noInput = chance(0.05);
+    if (noInput)
+      std::fill(in.begin(), in.end(), Sample(0));
+    const bool inPlace = !noInput && chance(0.5);
     out.assign(in.size(), Sample(-7));
     if (inPlace)
       out = in;
@@ -156,10 +161,10 @@ void RunSession(unsigned seed) {
     AudioBusBuffers inBus{}, outBus{};
     inBus.numChannels = outBus.numChannels = 1;
     if constexpr (sizeof(Sample) == sizeof(double)) {
-      inBus.channelBuffers64 = ins;
+      inBus.channelBuffers64 = noInput ? nullptr : ins;
       outBus.channelBuffers64 = outs;
     } else {
-      inBus.channelBuffers32 = ins;
+      inBus.channelBuffers32 = noInput ? nullptr : ins;
       outBus.channelBuffers32 = outs;
     }
     ProcessData data{};
@@ -186,8 +191,9 @@ void RunSession(unsigned seed) {
     for (int32 i = 0; i < frames; ++i) {
       ASSERT_TRUE(Matches(out[static_cast<size_t>(i)], expected[static_cast<size_t>(i)]))
           << "seed " << seed << " block " << block << " frame " << i << " of " << frames
-          << (inPlace ? " in place" : "") << (effect->IsBypassed() ? " bypassed" : "") << ": got "
-          << out[static_cast<size_t>(i)] << ", expected " << expected[static_cast<size_t>(i)];
+          << (inPlace ? " in place" : "") << (noInput ? " without input" : "")
+          << (effect->IsBypassed() ? " bypassed" : "") << ": got " << out[static_cast<size_t>(i)]
+          << ", expected " << expected[static_cast<size_t>(i)];
     }
   }
   component->terminate();
