@@ -104,7 +104,7 @@ TEST(EffectBase, SetParameterFromEditorReportsBeforeNotifyingUnderTheLock) {
   EXPECT_EQ(e.GetParameter(3)->GetValue(), 45.0);
 }
 
-TEST(EffectBase, SetParameterFromEditorHoldsTheLock) {
+TEST(EffectBase, SetParameterFromEditorNotifiesUnderTheLockAndReportsWithout) {
   struct Probe : TestEffect {
     bool lockedDuringPerform = false, lockedDuringChange = false;
     bool HeldElsewhere() {  // asks another thread whether it could take the lock
@@ -121,7 +121,7 @@ TEST(EffectBase, SetParameterFromEditorHoldsTheLock) {
     void ParameterChanged(int) override { lockedDuringChange = HeldElsewhere(); }
   } e;
   e.SetParameterFromEditor(0, 0.5);
-  EXPECT_TRUE(e.lockedDuringPerform);
+  EXPECT_FALSE(e.lockedDuringPerform);  // the host's call may take long: no block waits for it
   EXPECT_TRUE(e.lockedDuringChange);
   EXPECT_FALSE(e.HeldElsewhere());  // released afterwards
 }
