@@ -391,7 +391,9 @@ void IGraphicsX11::OpenTextEntry(IControl* control, const ITextStyle& style, con
   Freed<xcb_get_input_focus_reply_t> focus{
       xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr)};
   window->focusBefore = focus ? focus->focus : XCB_NONE;
-  xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, window->id, XCB_CURRENT_TIME);
+  // Should the window go while it has the focus, the focus goes to the pointer's window: a
+  // revert to the parent would leave none (and every key lost) once the host's window goes too.
+  xcb_set_input_focus(c, XCB_INPUT_FOCUS_POINTER_ROOT, window->id, XCB_CURRENT_TIME);
   PresentArea(EntryBoxArea(area));
 }
 
@@ -403,9 +405,11 @@ void IGraphicsX11::CloseEntryBox() {
   SetKeysSelected(false);
   Freed<xcb_get_input_focus_reply_t> focus{
       xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr)};
+  // Back to where the focus was; should that window go later, the focus goes to the pointer's
+  // window, never to none (which would swallow every key).
   if (focus && focus->focus == window->id)
-    xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT,
-                        window->focusBefore == window->id
+    xcb_set_input_focus(c, XCB_INPUT_FOCUS_POINTER_ROOT,
+                        window->focusBefore == window->id || window->focusBefore == XCB_NONE
                             ? static_cast<xcb_window_t>(XCB_INPUT_FOCUS_POINTER_ROOT)
                             : window->focusBefore,
                         XCB_CURRENT_TIME);

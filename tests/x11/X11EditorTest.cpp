@@ -365,7 +365,9 @@ TEST_F(X11Editor, TypedEntry) {
   const Case cases[] = {
       {"1a.5", kReturn, "1.5"}, {"2500", kReturn, "1000.0"}, {"7", kEscape, "1000.0"}};
   for (const Case& c : cases) {
+    const uint32_t focusBefore = window->FocusWindow();
     OpenEntry();
+    EXPECT_EQ(window->FocusWindow(), EditorWindow()) << "the open box has the keyboard";
     // The box is drawn over the read-out, holding the value, all of it selected.
     EXPECT_EQ(editor->EntryBoxText(), DelayText());
     EXPECT_NE(Differing(OnScreen(), Snapshot()), 0);
@@ -376,6 +378,7 @@ TEST_F(X11Editor, TypedEntry) {
       EXPECT_EQ(Differing(OnScreen(), Snapshot()), 0) << "the read-out shows 1.5 ms";
     }
     EXPECT_FALSE(editor->IsTextEntryOpen()) << c.typed;
+    EXPECT_EQ(window->FocusWindow(), focusBefore) << "the focus goes back";
     EXPECT_EQ(DelayText(), c.shown) << c.typed;
     EXPECT_EQ(DifferingInDelayControl(OnScreen(), Snapshot()), 0) << c.typed;
   }

@@ -58,6 +58,12 @@ void X11HostWindow::Sync() const {
   std::free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
 }
 
+uint32_t X11HostWindow::FocusWindow() const {
+  auto focus =
+      Own(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+  return focus ? focus->focus : 0;
+}
+
 std::vector<uint32_t> X11HostWindow::Children() const {
   std::vector<uint32_t> children;
   auto tree = Own(xcb_query_tree_reply(connection_, xcb_query_tree(connection_, window_), nullptr));

@@ -44,6 +44,8 @@ public:
   void Key(uint32_t keysym, bool press);  // press or release alone (modifiers, say)
   // Types text (ASCII) key by key.
   bool TypeText(const char* text);
+  // The window that has the keyboard focus (0 none, 1 the pointer's window).
+  uint32_t FocusWindow() const;
   // Waits until the server has handled everything sent so far.
   void Sync() const;
 
