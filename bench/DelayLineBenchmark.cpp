@@ -3,6 +3,7 @@
 // block as the effect runs it (source -> delay line -> sink, with the pull cycle). After the usual
 // report it prints the ratio reference time / fast time per way, block length and delay, all
 // measured in this process.
+#include "bench/RatioReporter.h"
 #include "dsp/InPointerFilter.h"
 #include "dsp/OutPointerFilter.h"
 #include "dsp/UniversalFixedDelayLineFilter.h"
@@ -80,32 +81,6 @@ std::string Name(Way way, const char* kind, std::int64_t frames, std::int64_t de
          "/frames:" + std::to_string(frames) + "/delay:" + std::to_string(delay);
 }
 
-// Passes every run on to the console and keeps the CPU time per iteration of each benchmark (the
-// smallest one when repetitions are asked for).
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type != Run::RT_Iteration || run.iterations == 0) {
-        continue;
-      }
-      const double time = run.GetAdjustedCPUTime();
-      auto found = times.find(run.benchmark_name());
-      if (found == times.end() || time < found->second) {
-        times[run.benchmark_name()] = time;
-      }
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-
-  double TimeOf(const std::string& name) const {
-    const auto found = times.find(name);
-    return found == times.end() ? 0.0 : found->second;
-  }
-
-private:
-  std::map<std::string, double> times;
-};
 }  // namespace
 
 int main(int argc, char** argv) {

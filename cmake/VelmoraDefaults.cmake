@@ -21,8 +21,10 @@ if(VELMORA_FUZZ)
     message(FATAL_ERROR "VELMORA_FUZZ needs clang (use the fuzz preset)")
   endif()
   # -O1 as libFuzzer advises: unoptimised, the instrumented loops that clear the effect's
-  # 192000-sample delay line make a fresh plug-in per input cost some 25 ms.
+  # 192000-sample delay line make a set-up cost some 25 ms.
   add_compile_options(-O1 -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
+  # The few functions without coverage instrumentation, and why: fuzz/coverage-ignorelist.txt.
+  add_compile_options(-fsanitize-coverage-ignorelist=${PROJECT_SOURCE_DIR}/fuzz/coverage-ignorelist.txt)
   add_link_options(-fsanitize=address,undefined)
   # The list scripts/fuzz.sh runs is rewritten on every configure, so a removed
   # fuzzer is not run from a stale entry.
@@ -51,7 +53,14 @@ endif()
 # wine. A build with tests on and no GoogleTest fails to configure rather than
 # silently having no tests.
 if(VELMORA_TESTS)
-  find_package(GTest REQUIRED)
+  find_package(GTest)
+  if(NOT GTest_FOUND AND CMAKE_CROSSCOMPILING)
+    message(FATAL_ERROR "GoogleTest for the target not found under VELMORA_MINGW_DEPS=${VELMORA_MINGW_DEPS} "
+                        "(scripts/setup.sh windows builds it), or configure with -DVELMORA_TESTS=OFF")
+  elseif(NOT GTest_FOUND)
+    message(FATAL_ERROR "GoogleTest not found (scripts/setup.sh test installs it), "
+                        "or configure with -DVELMORA_TESTS=OFF")
+  endif()
   if(CMAKE_CROSSCOMPILING AND NOT CMAKE_CROSSCOMPILING_EMULATOR)
     message(FATAL_ERROR "wine64 not found: the Windows tests run under it (scripts/setup.sh windows installs it), "
                         "or configure with -DVELMORA_TESTS=OFF")

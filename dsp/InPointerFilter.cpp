@@ -36,7 +36,7 @@ void InPointerFilter::ComputeBlock(std::int64_t count) {
       continue;  // no block has been prepared for this port
     }
     if (!interleaved && n > 0) {
-      kernels.copy(array + p * length + position, n, out);
+      std::copy_n(array + p * length + position, n, out);
     }
     for (std::int64_t k = 0; interleaved && k < n; ++k) {
       out[k] = array[p + portCount * (position + k)];

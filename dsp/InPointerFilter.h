@@ -1,6 +1,5 @@
 #pragma once
 
-#include "dsp/SampleKernels.h"
 #include "dsp/TypedBaseFilter.h"
 
 #include <cstdint>
@@ -26,6 +25,5 @@ private:
   std::int64_t length;
   std::int32_t portCount;
   bool interleaved;
-  const SampleKernels& kernels = SampleKernels::Best();
 };
 }  // namespace Quorl

@@ -39,7 +39,7 @@ void OutPointerFilter::ComputeBlock(std::int64_t count) {
         array[(position + k) * portCount + p] = in[k];
       }
     } else {
-      kernels.copy(in, n, array + p * length + position);
+      std::copy_n(in, n, array + p * length + position);
     }
   }
   position += count;

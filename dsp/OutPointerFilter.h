@@ -1,6 +1,5 @@
 #pragma once
 
-#include "dsp/SampleKernels.h"
 #include "dsp/TypedBaseFilter.h"
 
 #include <cstdint>
@@ -25,6 +24,5 @@ private:
   std::int64_t length;
   std::int32_t portCount;
   bool interleaved;
-  const SampleKernels& kernels = SampleKernels::Best();
 };
 }  // namespace Quorl

@@ -26,17 +26,31 @@ namespace Quorl {
 namespace {
 #if QUORL_VECTORS
 typedef double Vec __attribute__((vector_size(32)));
+typedef float SingleVec __attribute__((vector_size(16)));
 constexpr std::int64_t lanes = 4;
 // Samples per step of the main loops: four vectors, all read before any is written, which keeps
 // the stores streaming.
 constexpr std::int64_t step = 4 * lanes;
 
+// Four samples of the caller's type as doubles (widening is exact), and back (narrowing rounds
+// lane by lane as a scalar conversion does).
 QUORL_INLINE void Load(Vec& v, const double* p) {
   std::memcpy(&v, p, sizeof v);
 }
 
+QUORL_INLINE void Load(Vec& v, const float* p) {
+  SingleVec s;
+  std::memcpy(&s, p, sizeof s);
+  v = __builtin_convertvector(s, Vec);
+}
+
 QUORL_INLINE void Store(double* p, const Vec& v) {
   std::memcpy(p, &v, sizeof v);
+}
+
+QUORL_INLINE void Store(float* p, const Vec& v) {
+  const SingleVec s = __builtin_convertvector(v, SingleVec);
+  std::memcpy(p, &s, sizeof s);
 }
 #endif
 
@@ -59,24 +73,8 @@ struct Silence {
 #endif
 };
 
-QUORL_INLINE void Copy(const double* from, std::int64_t count, double* to) {
-  std::int64_t i = 0;
-#if QUORL_VECTORS
-  for (; i + step <= count; i += step) {
-    Vec a, b, c, d;
-    Load(a, from + i), Load(b, from + i + lanes), Load(c, from + i + 2 * lanes),
-        Load(d, from + i + 3 * lanes);
-    Store(to + i, a), Store(to + i + lanes, b), Store(to + i + 2 * lanes, c),
-        Store(to + i + 3 * lanes, d);
-  }
-#endif
-  for (; i < count; ++i) {
-    to[i] = from[i];
-  }
-}
-
-template <bool ReadsW, typename Old>
-QUORL_INLINE void Mix(const double* x, Old old, double* w, double* y, std::int64_t count,
+template <bool ReadsW, typename S, typename Old>
+QUORL_INLINE void Mix(const S* x, Old old, double* w, S* y, std::int64_t count,
                       const DelayLineGains& g, std::int64_t together) {
   std::int64_t i = 0;
 #if QUORL_VECTORS
@@ -115,33 +113,71 @@ QUORL_INLINE void Mix(const double* x, Old old, double* w, double* y, std::int64
   const double feedforward1 = g.feedforward;
   for (; i < count; ++i) {
     const double d = old(i);
-    w[i] = x[i] + feedback1 * d;
-    y[i] = blend1 * w[i] + feedforward1 * (ReadsW ? w[i] : d);
+    const double wi = static_cast<double>(x[i]) + feedback1 * d;
+    w[i] = wi;
+    y[i] = static_cast<S>(blend1 * wi + feedforward1 * (ReadsW ? wi : d));
   }
 }
 
+template <typename S>
+QUORL_INLINE bool Quiet(const S* x, S* y, std::int64_t count) {
+  std::int64_t i = 0;
+#if QUORL_VECTORS
+  typedef std::uint64_t Bits __attribute__((vector_size(32)));
+  constexpr std::int64_t perVector = static_cast<std::int64_t>(sizeof(Bits) / sizeof(S));
+  const Bits none = {0, 0, 0, 0};
+  for (; i + 4 * perVector <= count; i += 4 * perVector) {
+    Bits a, b, c, d;
+    std::memcpy(&a, x + i, sizeof a), std::memcpy(&b, x + i + perVector, sizeof b),
+        std::memcpy(&c, x + i + 2 * perVector, sizeof c),
+        std::memcpy(&d, x + i + 3 * perVector, sizeof d);
+    const Bits any = a | b | c | d;
+    if ((any[0] | any[1] | any[2] | any[3]) != 0) {
+      return false;
+    }
+    std::memcpy(y + i, &none, sizeof none), std::memcpy(y + i + perVector, &none, sizeof none),
+        std::memcpy(y + i + 2 * perVector, &none, sizeof none),
+        std::memcpy(y + i + 3 * perVector, &none, sizeof none);
+  }
+#endif
+  for (; i < count; ++i) {
+    S value = x[i];
+    const S zero = S(0);
+    if (std::memcmp(&value, &zero, sizeof value) != 0) {
+      return false;
+    }
+    y[i] = zero;
+  }
+  return true;
+}
+
 // One set of entry points per instruction set, each with the loops above built in.
-#define QUORL_KERNEL_SET(ATTRIBUTES, PREFIX)                                                  \
-  ATTRIBUTES void PREFIX##Copy(const double* from, std::int64_t count, double* to) {          \
-    Copy(from, count, to);                                                                    \
-  }                                                                                           \
-  ATTRIBUTES void PREFIX##Delayed(const double* x, const double* old, double* w, double* y,   \
-                                  std::int64_t count, const DelayLineGains& g,                \
-                                  std::int64_t together) {                                    \
-    Mix<false>(x, From{old}, w, y, count, g, together);                                       \
-  }                                                                                           \
-  ATTRIBUTES void PREFIX##Undelayed(const double* x, const double* old, double* w, double* y, \
-                                    std::int64_t count, const DelayLineGains& g,              \
-                                    std::int64_t together) {                                  \
-    Mix<true>(x, From{old}, w, y, count, g, together);                                        \
-  }                                                                                           \
-  ATTRIBUTES void PREFIX##Silent(const double* x, const double*, double* w, double* y,        \
-                                 std::int64_t count, const DelayLineGains& g,                 \
-                                 std::int64_t together) {                                     \
-    Mix<true>(x, Silence{}, w, y, count, g, together);                                        \
-  }                                                                                           \
-  const SampleKernels PREFIX##Kernels{PREFIX##Copy, PREFIX##Delayed, PREFIX##Undelayed,       \
-                                      PREFIX##Silent};
+#define QUORL_MIX_SET(ATTRIBUTES, PREFIX, S)                                                     \
+  ATTRIBUTES void PREFIX##Delayed(const S* x, const double* old, double* w, S* y,                \
+                                  std::int64_t count, const DelayLineGains& g,                   \
+                                  std::int64_t together) {                                       \
+    Mix<false>(x, From{old}, w, y, count, g, together);                                          \
+  }                                                                                              \
+  ATTRIBUTES void PREFIX##Undelayed(const S* x, const double* old, double* w, S* y,              \
+                                    std::int64_t count, const DelayLineGains& g,                 \
+                                    std::int64_t together) {                                     \
+    Mix<true>(x, From{old}, w, y, count, g, together);                                           \
+  }                                                                                              \
+  ATTRIBUTES void PREFIX##Silent(const S* x, const double*, double* w, S* y, std::int64_t count, \
+                                 const DelayLineGains& g, std::int64_t together) {               \
+    Mix<true>(x, Silence{}, w, y, count, g, together);                                           \
+  }                                                                                              \
+  ATTRIBUTES bool PREFIX##Quiet(const S* x, S* y, std::int64_t count) {                          \
+    return Quiet(x, y, count);                                                                   \
+  }
+
+#define QUORL_KERNEL_SET(ATTRIBUTES, PREFIX)                                                       \
+  QUORL_MIX_SET(ATTRIBUTES, PREFIX##Double, double)                                                \
+  QUORL_MIX_SET(ATTRIBUTES, PREFIX##Single, float)                                                 \
+  const SampleKernels PREFIX##Kernels{                                                             \
+      {PREFIX##DoubleDelayed, PREFIX##DoubleUndelayed, PREFIX##DoubleSilent, PREFIX##DoubleQuiet}, \
+      {PREFIX##SingleDelayed, PREFIX##SingleUndelayed, PREFIX##SingleSilent,                       \
+       PREFIX##SingleQuiet}};
 
 QUORL_KERNEL_SET(, Portable)
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 #include <vector>
@@ -34,6 +35,18 @@ void InRuns(std::int64_t size, std::int64_t readSlot, std::int64_t readLength,
     readSlot = readSlot == readLength ? 0 : readSlot;
     writeSlot = writeSlot == writeLength ? 0 : writeSlot;
   }
+}
+
+// True when all `count` samples are +0.0 (every bit clear): the first is, and each equals the
+// next (the library's memcmp is the fastest scan at hand).
+template <typename T>
+bool AllZeroBits(const T* values, std::int64_t count) {
+  if (count <= 0) {
+    return true;
+  }
+  const T zero = T(0);
+  return std::memcmp(values, &zero, sizeof zero) == 0 &&
+         std::memcmp(values, values + 1, static_cast<std::size_t>(count - 1) * sizeof(T)) == 0;
 }
 }  // namespace
 
@@ -87,11 +100,39 @@ struct UniversalFixedDelayLineFilter::State {
     }
   }
 
-  void ComputeDelayed(const double* x, double* y, std::int64_t size, std::int64_t d,
+  // After a block of `size` <= M samples has been written before `head`: how many of the most
+  // recent values of w are +0.0 (at most M; M means the whole ring).
+  void CountZeros(std::int64_t size) {
+    const std::int64_t newest = Before(head, 1);
+    if (std::memcmp(line + newest, &positiveZero, sizeof positiveZero) != 0) {
+      zeros = 0;  // the usual case, found at once
+      return;
+    }
+    const std::int64_t first = Before(head, size);
+    const std::int64_t run = std::min(size, length - first);
+    if (AllZeroBits(line + first, run) && AllZeroBits(line, size - run)) {
+      zeros = std::min(zeros + size, length);
+      return;
+    }
+    std::int64_t count = 0;
+    for (std::int64_t slot = newest;
+         std::memcmp(line + slot, &positiveZero, sizeof positiveZero) == 0;
+         slot = Before(slot, 1)) {
+      ++count;
+    }
+    zeros = count;
+  }
+
+  template <typename S>
+  void ComputeDelayed(const S* x, S* y, std::int64_t size, std::int64_t d,
                       const DelayLineGains& gains);
-  void ComputeUndelayed(const double* x, double* y, std::int64_t size, const DelayLineGains& gains);
-  void ComputeLong(const double* x, double* y, std::int64_t size, std::int64_t d,
+  template <typename S>
+  void ComputeUndelayed(const S* x, S* y, std::int64_t size, const DelayLineGains& gains);
+  template <typename S>
+  void ComputeLong(const S* x, S* y, std::int64_t size, std::int64_t d,
                    const DelayLineGains& gains);
+
+  static constexpr double positiveZero = 0.0;
 
   std::vector<double> storage;  // the ring, and room to align it
   double* line;                 // slot 0 of the ring
@@ -99,38 +140,42 @@ struct UniversalFixedDelayLineFilter::State {
   std::int64_t head = 0;
   std::int64_t previous = 0;  // length of the previous block, that of the working buffer
   bool stale = false;         // the previous block's slots hold values from before FullSetup
+  std::int64_t zeros = 0;     // the most recent values of w that are +0.0, at most M
+  bool silent = false;        // the last block read silence into a ring of +0.0
   std::vector<double> work;   // w of the last block longer than the line
   const SampleKernels& kernels = SampleKernels::Best();
 };
 
 // 0 < D < M, N <= M.
-void UniversalFixedDelayLineFilter::State::ComputeDelayed(const double* x, double* y,
-                                                          std::int64_t size, std::int64_t d,
+template <typename S>
+void UniversalFixedDelayLineFilter::State::ComputeDelayed(const S* x, S* y, std::int64_t size,
+                                                          std::int64_t d,
                                                           const DelayLineGains& gains) {
   ClearStale();
+  const MixKernels<S>& mix = kernels.For<S>();
   InRuns(size, Before(head, d), length, head, length,
          [&](std::int64_t t, std::int64_t read, std::int64_t write, std::int64_t count) {
-           kernels.delayed(x + t, line + read, line + write, y + t, count, gains, d);
+           mix.delayed(x + t, line + read, line + write, y + t, count, gains, d);
          });
   head = After(head, size);
 }
 
 // D = 0, N <= M: each w[t] feeds back the previous block's value at t, 0.0 past its end. A write
 // never reaches a value still to be read, as the previous block's slots end where this one's begin.
-void UniversalFixedDelayLineFilter::State::ComputeUndelayed(const double* x, double* y,
-                                                            std::int64_t size,
+template <typename S>
+void UniversalFixedDelayLineFilter::State::ComputeUndelayed(const S* x, S* y, std::int64_t size,
                                                             const DelayLineGains& gains) {
+  const MixKernels<S>& mix = kernels.For<S>();
   const std::int64_t old = std::min(size, previous);
   const bool inLine = previous <= length;
   const double* from = inLine ? line : work.data();
   InRuns(old, inLine ? Before(head, previous) : 0, inLine ? length : unbounded, head, length,
          [&](std::int64_t t, std::int64_t read, std::int64_t write, std::int64_t count) {
-           kernels.undelayed(x + t, from + read, line + write, y + t, count, gains, independent);
+           mix.undelayed(x + t, from + read, line + write, y + t, count, gains, independent);
          });
   InRuns(size - old, 0, unbounded, After(head, old), length,
          [&](std::int64_t t, std::int64_t, std::int64_t write, std::int64_t count) {
-           kernels.silent(x + old + t, nullptr, line + write, y + old + t, count, gains,
-                          independent);
+           mix.silent(x + old + t, nullptr, line + write, y + old + t, count, gains, independent);
          });
   if (stale) {
     // What this block did not overwrite of the previous block's slots is silence from now on.
@@ -144,9 +189,11 @@ void UniversalFixedDelayLineFilter::State::ComputeUndelayed(const double* x, dou
 // N > M, computed the plain way: w in the working buffer, then its last M values into the ring.
 // Its first values do not survive in the ring, so `work` keeps the whole block for a following block with
 // delay 0.
-void UniversalFixedDelayLineFilter::State::ComputeLong(const double* x, double* y,
-                                                       std::int64_t size, std::int64_t d,
+template <typename S>
+void UniversalFixedDelayLineFilter::State::ComputeLong(const S* x, S* y, std::int64_t size,
+                                                       std::int64_t d,
                                                        const DelayLineGains& gains) {
+  const MixKernels<S>& mix = kernels.For<S>();
   if (d == 0 && previous <= length) {
     // The working buffer as the ring holds it, zero-padded.
     work.assign(static_cast<std::size_t>(size), 0.0);
@@ -166,18 +213,19 @@ void UniversalFixedDelayLineFilter::State::ComputeLong(const double* x, double* 
   // Delayed values from before the block, read from the ring.
   InRuns(std::min(size, d), Before(head, d), length, 0, unbounded,
          [&](std::int64_t t, std::int64_t read, std::int64_t, std::int64_t count) {
-           kernels.delayed(x + t, line + read, w + t, y + t, count, gains, independent);
+           mix.delayed(x + t, line + read, w + t, y + t, count, gains, independent);
          });
   // Delayed values from the block itself: runs of d samples, each reading only the run before it.
   if (d == 0) {
-    kernels.undelayed(x, w, w, y, size, gains, independent);
+    mix.undelayed(x, w, w, y, size, gains, independent);
   }
   for (std::int64_t run = d; d > 0 && run < size; run += d) {
-    kernels.delayed(x + run, w + run - d, w + run, y + run, std::min(d, size - run), gains, d);
+    mix.delayed(x + run, w + run - d, w + run, y + run, std::min(d, size - run), gains, d);
   }
   // The ring keeps the block's last M values, the oldest in slot 0.
   std::copy_n(w + size - length, length, line);
   head = 0;
+  zeros = 0;  // not counted: no block of the effect is this long
 }
 
 UniversalFixedDelayLineFilter::UniversalFixedDelayLineFilter(std::int32_t lineLength)
@@ -221,9 +269,28 @@ void UniversalFixedDelayLineFilter::FullSetup() {
   const std::int64_t kept = s.PreviousInLine();
   s.Clear(s.head, s.length - kept);
   s.stale = kept > 0;
+  s.zeros = 0;
+  s.silent = false;
 }
 
 void UniversalFixedDelayLineFilter::ComputeBlock(std::int64_t size) {
+  ComputeSamples(GetInputView(0), GetOutputView(0), size);
+}
+
+void UniversalFixedDelayLineFilter::ComputeSamples(const double* x, double* y, std::int64_t size) {
+  Compute(x, y, size);
+}
+
+void UniversalFixedDelayLineFilter::ComputeSamples(const float* x, float* y, std::int64_t size) {
+  Compute(x, y, size);
+}
+
+bool UniversalFixedDelayLineFilter::LastBlockSilent() const {
+  return state->silent;
+}
+
+template <typename S>
+void UniversalFixedDelayLineFilter::Compute(const S* x, S* y, std::int64_t size) {
   State& s = *state;
   if (size <= 0) {
     if (size == 0) {
@@ -233,18 +300,31 @@ void UniversalFixedDelayLineFilter::ComputeBlock(std::int64_t size) {
     }
     return;
   }
-  const double* x = GetInputView(0);
-  double* y = GetOutputView(0);
   if (x == nullptr || y == nullptr) {
     return;  // no block has been prepared
   }
   const DelayLineGains gains{blend, feedforward, feedback};
+  // Silence into a ring of +0.0: every w is +0.0 + feedback * +0.0 = +0.0 and every y the same
+  // zero. The ring, whose slots all hold +0.0 wherever its head stands, needs no write, and the
+  // block costs one pass that checks the input and writes the output.
+  s.silent = s.zeros >= s.length && size <= s.length && s.kernels.For<S>().quiet(x, y, size);
+  if (s.silent) {
+    const S zero = static_cast<S>(gains.blend * 0.0 + gains.feedforward * 0.0);
+    if (!AllZeroBits(&zero, 1)) {
+      std::fill_n(y, size, zero);  // -0.0: both gains negative
+    }
+    s.previous = size;
+    return;
+  }
   if (size > s.length) {
     s.ComputeLong(x, y, size, delay, gains);
-  } else if (delay > 0) {
-    s.ComputeDelayed(x, y, size, delay, gains);
   } else {
-    s.ComputeUndelayed(x, y, size, gains);
+    if (delay > 0) {
+      s.ComputeDelayed(x, y, size, delay, gains);
+    } else {
+      s.ComputeUndelayed(x, y, size, gains);
+    }
+    s.CountZeros(size);
   }
   s.previous = size;
 }

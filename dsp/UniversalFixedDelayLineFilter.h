@@ -32,10 +32,21 @@ public:
 
   // Silences the delay line and does nothing else: buffers, delay and gains stay.
   void FullSetup() override;
+  // ComputeSamples on this filter's input and output views.
   void ComputeBlock(std::int64_t size) override;
+  // One block from the caller's x[0 ... size - 1] into y[0 ... size - 1] (they may be the same
+  // array), exactly as ComputeBlock computes it from the filter's views; single-precision
+  // samples are widened on the way in and the results narrowed on the way out.
+  void ComputeSamples(const double* x, double* y, std::int64_t size);
+  void ComputeSamples(const float* x, float* y, std::int64_t size);
+  // The last block read silence (+0.0 only) into a line that holds nothing but +0.0: its output
+  // was exactly zero, and so stays every block of silence that follows.
+  bool LastBlockSilent() const;
 
 private:
   struct State;
+  template <typename S>
+  void Compute(const S* x, S* y, std::int64_t size);
 
   std::unique_ptr<State> state;
   std::int64_t delay = 0;

@@ -3,6 +3,7 @@
 #include "effect/VelmoraConstants.h"
 #include "effect/VelmoraEditor.h"
 #include "framework/IEffectLock.h"
+#include "framework/ScopedFlushToZero.h"
 #include "framework/Unexpected.h"
 
 #include <algorithm>
@@ -163,16 +164,35 @@ void Velmora::ParameterChanged(int index) {
   }
 }
 
+// The chain's one path, channel 0 to channel 0, runs the delay line straight on the caller's
+// arrays: the computation the pull cycle runs through the source and the sink, without their two
+// copies. Subnormal results are flushed to zero meanwhile, so a feedback tail ends in silence.
 void Velmora::ProcessBlock(double** inputs, double** outputs, int frames) {
   if (frames <= 0 || !inputs || !outputs || !inputs[0] || !outputs[0])
     return;
+  ScopedFlushToZero flush;
   try {
-    source.SetPointer(inputs[0], frames);
-    sink.SetPointer(outputs[0], frames);
-    sink.Process(frames);
+    delayFilter.ComputeSamples(inputs[0], outputs[0], frames);
   } catch (...) {
     VELMORA_UNLESS_OUT_OF_MEMORY("processing a block");
-    // Cannot happen with the chain built here; should it, the host gets silence, not an exception.
+    // Only a block longer than the whole line needs memory; without it the host gets silence.
     std::fill(outputs[0], outputs[0] + frames, 0.0);
   }
+}
+
+bool Velmora::ProcessMonoSingle(const float* input, float* output, int frames) {
+  if (frames <= 0 || !input || !output)
+    return true;
+  ScopedFlushToZero flush;
+  try {
+    delayFilter.ComputeSamples(input, output, frames);
+  } catch (...) {
+    VELMORA_UNLESS_OUT_OF_MEMORY("processing a single-precision block");
+    std::fill(output, output + frames, 0.0f);
+  }
+  return true;
+}
+
+bool Velmora::IsOutputSilent() const {
+  return delayFilter.LastBlockSilent();
 }

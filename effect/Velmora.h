@@ -29,9 +29,14 @@ public:
   void PrepareToProcess() override;
   // Maps parameter `index` (0..3) onto the delay filter; other indexes do nothing. Takes the lock.
   void ParameterChanged(int index) override;
-  // Channel 0 of each side only. frames <= 0 or a missing channel 0 does nothing. No lock of
-  // its own: the caller holds it.
+  // Channel 0 of each side only, straight through the delay line (the source and the sink are
+  // the chain's model; the block needs neither copy). frames <= 0 or a missing channel 0 does
+  // nothing. Runs with subnormals flushed to zero. No lock of its own: the caller holds it.
   void ProcessBlock(double** inputs, double** outputs, int frames) override;
+  // The same from and into single-precision arrays, widened and narrowed within the one pass.
+  bool ProcessMonoSingle(const float* input, float* output, int frames) override;
+  // The last block read silence into a line of zeros.
+  bool IsOutputSilent() const override;
   // The delay filter's settings of the moment: the delay, and with feedback up to the last echo
   // at or above -120 dB (|feedback| < 1 keeps it finite; -1, endless, otherwise). Takes the lock.
   int64_t CurrentTailSamples() override;

@@ -64,9 +64,14 @@ void IEffectBase::SetParameterFromEditor(int index, double normalized) {
   IParameter* parameter = GetParameter(index);
   if (!parameter || !std::isfinite(normalized))
     return;
-  IEffectLock guard(*this);
-  parameter->SetNormalizedValue(normalized);
+  {
+    IEffectLock guard(*this);
+    parameter->SetNormalizedValue(normalized);
+  }
+  // The host may take its time: no block waits for it. A block meanwhile already runs with the
+  // new value or still with the old one; ParameterChanged below settles it either way.
   PerformParameterEdit(index, normalized);
+  IEffectLock guard(*this);
   ParameterChanged(index);
 }
 

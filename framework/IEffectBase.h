@@ -25,6 +25,9 @@
 class IEffectBase {
 public:
   static constexpr int kNameSize = 128;  // effect, product and vendor names: at most 127 characters
+  // Longest scratch buffer, in frames: longer host blocks are processed in pieces of this length,
+  // so no announced maximum makes the channels hold more than a fixed few kilobytes each.
+  static constexpr int kMaxScratchFrames = 4096;
 
   // channelText: pairs "inputs-outputs" separated by single spaces, e.g. "1-1" or "2-2 1-4".
   IEffectBase(int parameterCount, const char* channelText, int presetCount, const char* effectName,
@@ -46,8 +49,9 @@ public:
                             int32_t startPosition);  // default: UnserializeParams
   virtual void HostIdentified() {}
   virtual void ShowHostParameterMenu(int /*index*/, int /*x*/, int /*y*/) {}
-  // Under the lock: SetNormalizedValue, PerformParameterEdit (with normalized as given),
-  // ParameterChanged. A bad index or a non-finite value does nothing.
+  // SetNormalizedValue, PerformParameterEdit (with normalized as given), ParameterChanged; the
+  // first and the last under the lock, the report to the host between them without it, so no
+  // block waits for the host. A bad index or a non-finite value does nothing.
   virtual void SetParameterFromEditor(int index, double normalized);
   virtual void BeginParameterEdit(int /*index*/) {}
   virtual void PerformParameterEdit(int /*index*/, double /*normalized*/) {}
@@ -62,8 +66,19 @@ public:
   // Every parameter's plain value to the attached editor; takes no lock.
   virtual void RefreshEditorControls();
   virtual void PresetsChanged() {}
-  // Scratch buffers become frames zeros (negative counts as 0); unchanged size: nothing.
-  virtual void SetMaxBlockSize(int frames);
+  // Stores the host's maximum (negative counts as 0); the scratch buffers become that many zeros,
+  // at most kMaxScratchFrames; an unchanged maximum does nothing. False, with no scratch and a
+  // maximum of 0, when the memory cannot be had.
+  virtual bool SetMaxBlockSize(int frames);
+  // The effect's rendering of channel 0 straight between a single-precision host's arrays (one
+  // channel on either side, `input` may be `output`). False when the effect has no such path:
+  // the caller then converts through the channels (ProcessSingleBlock).
+  virtual bool ProcessMonoSingle(const float* /*input*/, float* /*output*/, int /*frames*/) {
+    return false;
+  }
+  // True when the last block rendered exactly zero on every output because the effect holds no
+  // sound any more and its input was silent; false whenever that is not known.
+  virtual bool IsOutputSilent() const { return false; }
 
   // ---- Identity ----
   const char* GetEffectName() const { return effectName; }
@@ -86,6 +101,9 @@ public:
   bool IsBypassed() const { return bypassed.load(std::memory_order_relaxed); }
   void SetBypassed(bool isBypassed) { bypassed.store(isBypassed, std::memory_order_relaxed); }
   int GetMaxBlockSize() const { return maxBlockSize; }
+  // Frames of every scratch buffer: the maximum block size, at most kMaxScratchFrames. Blocks
+  // are processed in pieces of this length.
+  int GetScratchFrames() const { return scratchFrames; }
   int GetLatencySamples() const { return latencySamples; }
   int GetTailSamples() const { return tailSamples; }
 
@@ -152,13 +170,13 @@ public:
 
   // Channel ranges are cut to the channels that exist. Attach gives the k-th connected
   // channel of the range arrays[k] + startFrame, so a long host block can be handed over
-  // in pieces of at most GetMaxBlockSize() frames: unconnected channels and single-precision
+  // in pieces of at most GetScratchFrames() frames: unconnected channels and single-precision
   // channels are scratch buffers of that length, also when a double-precision host's block
   // goes straight to ProcessBlock(GetInputs(), GetOutputs(), frames). Nothing here allocates.
   void ConnectInputChannels(int first, int count, bool connected);
   void ConnectOutputChannels(int first, int count, bool connected);
   void AttachInputs(int first, int count, double** arrays, int startFrame = 0);
-  // Converts `frames` samples (at most GetMaxBlockSize()) into the scratch buffers.
+  // Converts `frames` samples (at most GetScratchFrames()) into the scratch buffers.
   void AttachInputs(int first, int count, float** arrays, int frames, int startFrame = 0);
   void AttachOutputs(int first, int count, double** arrays, int startFrame = 0);
   void AttachOutputs(int first, int count, float** arrays, int startFrame = 0);
@@ -170,7 +188,8 @@ public:
   void BypassBlock(double** inputs, double** outputs, int frames);
   // Single-precision hosts: ProcessBlock (or BypassBlock) on the pointer arrays, then the
   // connected outputs converted into their single destinations. frames is limited to
-  // [0, GetMaxBlockSize()].
+  // [0, GetScratchFrames()]. ProcessSingleBlock runs with subnormals flushed to zero (as the
+  // effect's own block may); a bypass passes its input unchanged.
   void ProcessSingleBlock(int frames);
   void BypassSingleBlock(int frames);
 
@@ -200,6 +219,7 @@ private:
   std::atomic<int32_t> currentPreset{0};
   double sampleRate = 44100.0;
   int32_t maxBlockSize = 0;
+  int32_t scratchFrames = 0;
   int32_t latencySamples;
   int32_t tailSamples = 0;
   std::unique_ptr<IBypassDelayLine> bypassDelayLine;

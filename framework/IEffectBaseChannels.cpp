@@ -2,6 +2,8 @@
 // bypass and the single-precision path. Nothing in the per-block operations allocates.
 #include "framework/IEffectBase.h"
 
+#include "framework/ScopedFlushToZero.h"
+
 #include <algorithm>
 #include <climits>
 #include <cstring>
@@ -171,7 +173,7 @@ void IEffectBase::BypassBlock(double** in, double** out, int frames) {
 }
 
 int IEffectBase::ClampFrames(int frames) const {
-  return std::max(0, std::min(frames, maxBlockSize));
+  return std::max(0, std::min(frames, scratchFrames));
 }
 
 void IEffectBase::ConvertOutputsToSingle(int frames) {
@@ -183,6 +185,8 @@ void IEffectBase::ConvertOutputsToSingle(int frames) {
 
 void IEffectBase::ProcessSingleBlock(int frames) {
   frames = ClampFrames(frames);
+  // An effect that flushes subnormals in its block gets the same from the narrowing after it.
+  ScopedFlushToZero flush;
   ProcessBlock(inputs.data(), outputs.data(), frames);
   ConvertOutputsToSingle(frames);
 }
@@ -193,23 +197,27 @@ void IEffectBase::BypassSingleBlock(int frames) {
   ConvertOutputsToSingle(frames);
 }
 
-void IEffectBase::SetMaxBlockSize(int frames) {
+bool IEffectBase::SetMaxBlockSize(int frames) {
   frames = std::max(0, frames);
   if (frames == maxBlockSize)
-    return;
+    return true;
+  const int scratch = std::min(frames, kMaxScratchFrames);
   bool ok = true;
   for (auto& channel : inputChannels)
-    ok = channel->Resize(frames) && ok;
+    ok = channel->Resize(scratch) && ok;
   for (auto& channel : outputChannels)
-    ok = channel->Resize(frames) && ok;
+    ok = channel->Resize(scratch) && ok;
   if (!ok) {  // no memory: nothing can be processed rather than overrun a short buffer
     for (auto& channel : inputChannels)
       channel->Resize(0);
     for (auto& channel : outputChannels)
       channel->Resize(0);
-    frames = 0;
+    maxBlockSize = scratchFrames = 0;
+    return false;
   }
   maxBlockSize = frames;
+  scratchFrames = scratch;
+  return true;
 }
 
 void IEffectBase::SetLatencySamples(int samples) {

@@ -156,7 +156,10 @@ double IParameter::NormalizeValue(double v) const {
 }
 
 double IParameter::DenormalizeValue(double n) const {
-  return minimum + (maximum - minimum) * std::pow(n, curveExponent);
+  // n^1 is n itself, which pow answers too (its result is exact when the exact result is a
+  // double): the common linear parameter skips the call.
+  const double curved = curveExponent == 1.0 ? n : std::pow(n, curveExponent);
+  return minimum + (maximum - minimum) * curved;
 }
 
 const IValueText* IParameter::FindValueText(double x) const {

@@ -26,6 +26,15 @@ FuzzPlugin::FuzzPlugin() {
             "initialize answers kResultOk");
   component_->activateBus(kAudio, kInput, 0, true);
   component_->activateBus(kAudio, kOutput, 0, true);
+  auto saved = IPtr<host::MemoryStream>::adopt(new host::MemoryStream);
+  FuzzCheck(controller_->getState(saved.get()) == kResultOk, "getState answers kResultOk");
+  freshState_ = saved->bytes();
+  stream_ = IPtr<host::MemoryStream>::adopt(new host::MemoryStream);
+}
+
+void FuzzPlugin::RestoreFreshState() {
+  stream_->assign(freshState_.data(), freshState_.size());
+  FuzzCheck(controller_->setState(stream_.get()) == kResultOk, "setState takes the fresh state");
 }
 
 FuzzPlugin::~FuzzPlugin() {

@@ -4,10 +4,15 @@
 #include "platform/vst3sdk/IEditController.h"
 #include "platform/vst3sdk/IPtr.h"
 #include "tools/vst3host/HostApplication.h"
+#include "tools/vst3host/MemoryStream.h"
+
+#include <vector>
 
 // A fresh Velmora, linked into the fuzzer and driven only through its VST 3 interfaces as a
 // host drives it: initialised with a host context, buses activated; Setup runs
 // setupProcessing and makes it active. Torn down as a host does when destroyed.
+// RestoreFreshState gives it back the state it had fresh (parameters and bypass), so one
+// plug-in can serve input after input.
 class FuzzPlugin {
 public:
   FuzzPlugin();
@@ -27,11 +32,17 @@ public:
   // [0, 1] whose plain value lies in the parameter's range.
   void CheckParameters() const;
 
+  // setState with the state the plug-in saved when it was fresh; aborts if it is refused.
+  void RestoreFreshState();
+  const std::vector<vst::uint8>& FreshState() const { return freshState_; }
+
 private:
   vst::IPtr<vst::host::HostApplication> host_;
   vst::IPtr<vst::IComponent> component_;
   vst::IPtr<vst::IAudioProcessor> processor_;
   vst::IPtr<vst::IEditController> controller_;
+  std::vector<vst::uint8> freshState_;
+  vst::IPtr<vst::host::MemoryStream> stream_;
   bool active_ = false;
 };
 

@@ -1,8 +1,9 @@
-// A fresh Velmora driven through its VST 3 interfaces by a random host: a set-up (32 or 64 bits,
-// a rate from 8 kHz to 768 kHz, a block maximum), then up to 64 blocks of random length (now and
-// then longer than the maximum, which the plug-in must take in pieces), input and output in
-// separate or in the same memory, each with random parameter queues: IDs of the four parameters,
-// bypass, preset and unknown ones, up to four points at any offset, values hostile or not.
+// Velmora in its fresh state driven through its VST 3 interfaces by a random host: a set-up
+// (32 or 64 bits, a rate from 8 kHz to 768 kHz, a block maximum), then up to 64 blocks of random
+// length (now and then longer than the maximum, which the plug-in must take in pieces), input and
+// output in separate or in the same memory, each with random parameter queues: IDs of the four
+// parameters, bypass, preset and unknown ones, up to four points at any offset, values hostile or
+// not.
 // Now and then a new set-up. Invariants: no crash or sanitizer report, process answers kResultOk,
 // and as long as every input sample so far was finite and within [-1, 1] and every finite value
 // sent to a parameter lay in [0, 1], the output is finite and every parameter finite and in range.
@@ -35,11 +36,13 @@ constexpr int kMaxPoints = 4;
 // One host, as the bytes describe it.
 class RandomHost {
 public:
-  explicit RandomHost(FuzzInput& input)
+  RandomHost(FuzzInput& input, FuzzPlugin& plugin)
       : input_(input),
+        plugin_(plugin),
         changes_(IPtr<host::ParameterChanges>::adopt(
             new host::ParameterChanges(kMaxQueues, kMaxPoints))) {
     NewSetup();
+    ForgetEarlierInputs();
   }
 
   void Run() {
@@ -70,6 +73,19 @@ private:
   }
 
   bool Promised() const { return boundedInput_ && contractKept_; }
+
+  // A set-up silences the delay line but keeps the last block, which a delay of 0 reads: from an
+  // earlier input that may be anything. One silent frame at the fresh state's delay (1 ms, never
+  // 0 samples) clears it first and leaves a silent frame in its place, so the input's blocks come
+  // out as from a fresh plug-in.
+  void ForgetEarlierInputs() {
+    float single[2] = {};
+    double full[2] = {};
+    const tresult result = doublePrecision_ ? Run(host::MonoBlock(&full[0], &full[1], 1))
+                                            : Run(host::MonoBlock(&single[0], &single[1], 1));
+    FuzzCheck(result == kResultOk && full[1] == 0.0 && single[1] == 0.0,
+              "a silent frame after the fresh state comes out silent");
+  }
 
   ParamID RandomId() {
     const uint8_t kind = input_.Byte() % 8;
@@ -146,7 +162,7 @@ private:
   tresult Run(host::MonoBlock&& block) { return plugin_.Processor().process(block.data()); }
 
   FuzzInput& input_;
-  FuzzPlugin plugin_;
+  FuzzPlugin& plugin_;
   IPtr<host::ParameterChanges> changes_;
   bool doublePrecision_ = false;
   int32 maxBlock_ = 1;
@@ -161,8 +177,12 @@ private:
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  // One plug-in serves the whole run: each input starts from its fresh state (parameters and
+  // bypass), its own set-up and a silent frame that clears what the set-up keeps.
+  static FuzzPlugin plugin;
+  plugin.RestoreFreshState();
   FuzzInput input(data, size);
-  RandomHost host(input);
+  RandomHost host(input, plugin);
   host.Run();
   return 0;
 }

@@ -10,6 +10,7 @@
 #include "vst3/IEffectVST3View.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 using namespace vst;
@@ -151,11 +152,16 @@ tresult PLUGIN_API IEffectVST3::setupProcessing(ProcessSetup& setup) {
   return GuardedCall([&] {
     if (setup.symbolicSampleSize != kSample32 && setup.symbolicSampleSize != kSample64)
       return kResultFalse;
-    // The scratch buffers are resized here: a block must not run meanwhile.
+    // No rate to run at: the previous set-up stays.
+    if (!std::isfinite(setup.sampleRate) || setup.sampleRate <= 0.0)
+      return kInvalidArgument;
+    // The scratch buffers are resized here: a block must not run meanwhile. Their length is
+    // capped, so no maximum block size can make this ask for more than a few kilobytes.
     IEffectLock guard(*this);
+    if (!SetMaxBlockSize(setup.maxSamplesPerBlock))
+      return kResultFalse;  // no scratch: nothing is processed until a set-up succeeds
     SetSampleRate(setup.sampleRate);
     SetProcessorBypass(false);
-    SetMaxBlockSize(setup.maxSamplesPerBlock);
     PrepareToProcess();
     processSetup = setup;
     return kResultOk;

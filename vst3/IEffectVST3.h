@@ -56,7 +56,10 @@ public:
   vst::tresult PLUGIN_API setupProcessing(vst::ProcessSetup& setup) override;
   vst::tresult PLUGIN_API setProcessing(vst::TBool state) override;
   // Parameter changes (last point of each queue), then the audio in pieces of at most the
-  // maximum block size. Only the arrays this block carries are read or written.
+  // scratch length; one mono bus each way goes straight between the host's arrays. Only the
+  // arrays this block carries are read or written; the silence flags of the active output buses
+  // are set where the output is known to be zero. A block in another precision than the one set
+  // up gets silence.
   vst::tresult PLUGIN_API process(vst::ProcessData& data) override;
 
   // ---- IEditController ----
@@ -131,6 +134,17 @@ private:
   void AttachPiece(const vst::ProcessData& data, vst::int32 startFrame, vst::int32 frames,
                    bool doublePrecision);
   void RenderPiece(vst::int32 frames, bool doublePrecision);
+  // The whole block straight between the host's arrays, in pieces of `piece` frames, and its
+  // silence flag, when the block has the common layout and the effect has a direct path for it;
+  // false otherwise (nothing was rendered).
+  bool RenderDirect(const vst::ProcessData& data, vst::int32 piece, bool doublePrecision);
+  // Zeros into every array of the host's active output buses, as the block's precision reads
+  // them, and their silence flags set.
+  void SilenceOutputs(vst::ProcessData& data);
+  // The silence flags of the active output buses: set only where the output is known to be zero.
+  void ReportSilence(vst::ProcessData& data, bool bypassed);
+  // Our output bus `index` exists, is an audio bus and the host activated it.
+  bool IsOutputBusActive(vst::int32 index) const;
   vst::tresult WriteState(vst::IBStream* stream);
   vst::tresult ReadState(vst::IBStream* stream);
   // The processor's bypass flag, which the controller's "Bypass" value then follows.

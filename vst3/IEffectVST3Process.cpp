@@ -44,22 +44,28 @@ tresult PLUGIN_API IEffectVST3::process(ProcessData& data) {
     IEffectLock guard(*this);
     ApplyParameterChanges(data.inputParameterChanges);
 
-    // The precision set up decides; a block in another precision is not read, since its
-    // arrays would be taken for samples of the wrong width.
+    // The precision set up decides. A block in another precision is not read, since its arrays
+    // would be taken for samples of the wrong width; the host gets silence instead.
     const int32 precision = processSetup.symbolicSampleSize;
-    if ((precision != kSample32 && precision != kSample64) || data.symbolicSampleSize != precision)
+    if (precision != kSample32 && precision != kSample64)
       return kResultOk;
+    if (data.symbolicSampleSize != precision) {
+      SilenceOutputs(data);
+      return kResultOk;
+    }
     const bool doublePrecision = precision == kSample64;
     const int32 frames = data.numSamples;
-    const int32 piece = GetMaxBlockSize();
+    const int32 piece = GetScratchFrames();
     if (frames <= 0 || piece <= 0)
+      return kResultOk;
+    const bool bypassed = IsBypassed();
+    if (!bypassed && RenderDirect(data, piece, doublePrecision))
       return kResultOk;
     // Bus records past our own buses are never read: they could only be inactive.
     if (!CarriesChannels(data.inputs, std::min(data.numInputs, 1), doublePrecision) &&
         !CarriesChannels(data.outputs, std::min(data.numOutputs, audioOutputs.size()),
                          doublePrecision))
       return kResultOk;
-
     // Unconnected channels and single-precision channels are scratch buffers of `piece`
     // frames: a longer block goes through in pieces, with the parameters applied once.
     for (int64 start = 0; start < frames; start += piece) {
@@ -67,8 +73,96 @@ tresult PLUGIN_API IEffectVST3::process(ProcessData& data) {
       AttachPiece(data, static_cast<int32>(start), n, doublePrecision);
       RenderPiece(n, doublePrecision);
     }
+    ReportSilence(data, bypassed);
     return kResultOk;
   });
+}
+
+namespace {
+
+// The mono arrays of a bus that carries exactly one channel with its array; null otherwise.
+template <class Sample>
+Sample* MonoArray(const AudioBusBuffers* buses, int32 count) {
+  if (!buses || count < 1 || buses[0].numChannels != 1)
+    return nullptr;
+  Sample** arrays = ChannelArrays<Sample>(buses[0]);
+  return arrays ? arrays[0] : nullptr;
+}
+
+}  // namespace
+
+bool IEffectVST3::RenderDirect(const ProcessData& data, int32 piece, bool doublePrecision) {
+  // The common layout: one channel each way, one mono bus each way with its array, our output
+  // bus active. The effect renders straight between the host's arrays, in the same pieces as
+  // the channels would take them.
+  if (NumInputChannels() != 1 || NumOutputChannels() != 1 || !IsOutputBusActive(0))
+    return false;
+  const int32 frames = data.numSamples;
+  if (doublePrecision) {
+    double* x = MonoArray<double>(data.inputs, data.numInputs);
+    double* y = MonoArray<double>(data.outputs, data.numOutputs);
+    if (!x || !y)
+      return false;
+    for (int32 start = 0; start < frames; start += std::min(piece, frames - start)) {
+      double* inputs[] = {x + start};
+      double* outputs[] = {y + start};
+      ProcessBlock(inputs, outputs, std::min(piece, frames - start));
+    }
+  } else {
+    float* x = MonoArray<float>(data.inputs, data.numInputs);
+    float* y = MonoArray<float>(data.outputs, data.numOutputs);
+    if (!x || !y || !ProcessMonoSingle(x, y, std::min(piece, frames)))
+      return false;
+    for (int32 start = piece; start < frames; start += std::min(piece, frames - start))
+      ProcessMonoSingle(x + start, y + start, std::min(piece, frames - start));
+  }
+  data.outputs[0].silenceFlags = IsOutputSilent() ? 1 : 0;
+  return true;
+}
+
+bool IEffectVST3::IsOutputBusActive(int32 index) const {
+  const Bus* ours = audioOutputs.at(index);
+  return ours && ours->getMediaType() == kAudio && ours->isActive();
+}
+
+void IEffectVST3::SilenceOutputs(ProcessData& data) {
+  const bool doubles = data.symbolicSampleSize == kSample64;
+  if ((!doubles && data.symbolicSampleSize != kSample32) || data.numSamples <= 0 || !data.outputs)
+    return;
+  const auto frames = static_cast<size_t>(data.numSamples);
+  const int32 buses = std::min(data.numOutputs, audioOutputs.size());
+  for (int32 b = 0; b < buses; ++b) {
+    AudioBusBuffers& bus = data.outputs[b];
+    if (!IsOutputBusActive(b))
+      continue;
+    for (int32 c = 0; c < bus.numChannels; ++c) {
+      if (doubles && bus.channelBuffers64 && bus.channelBuffers64[c])
+        std::fill_n(bus.channelBuffers64[c], frames, 0.0);
+      else if (!doubles && bus.channelBuffers32 && bus.channelBuffers32[c])
+        std::fill_n(bus.channelBuffers32[c], frames, 0.0f);
+    }
+    bus.silenceFlags =
+        bus.numChannels >= 64 ? ~uint64{0} : (uint64{1} << std::max(0, bus.numChannels)) - 1;
+  }
+}
+
+void IEffectVST3::ReportSilence(ProcessData& data, bool bypassed) {
+  if (!data.outputs)
+    return;
+  const int32 buses = std::min(data.numOutputs, audioOutputs.size());
+  for (int32 b = 0; b < buses; ++b) {
+    if (IsOutputBusActive(b))
+      data.outputs[b].silenceFlags = 0;  // not known to be silent
+  }
+  if (buses < 1 || data.outputs[0].numChannels != 1 || NumOutputChannels() != 1)
+    return;
+  // A silent output is exactly zero: a bypass that copies the input is as silent as the input,
+  // the effect says whether it rendered zeros from silence.
+  const bool copied = bypassed && (GetLatencySamples() == 0 || !GetBypassDelayLine());
+  const bool inputSilent = data.numInputs >= 1 && data.inputs && data.inputs[0].numChannels == 1 &&
+                           (data.inputs[0].silenceFlags & 1) != 0;
+  if (IsOutputBusActive(0) && (bypassed ? copied && inputSilent : IsOutputSilent()))
+    data.outputs[0].silenceFlags = 1;
 }
 
 void IEffectVST3::ApplyParameterChanges(IParameterChanges* changes) {
@@ -137,9 +231,7 @@ void IEffectVST3::AttachPiece(const ProcessData& data, int32 startFrame, int32 f
     const int first = static_cast<int>(offset);
     const int count = std::max(0, bus.numChannels);
     offset += count;
-    const Bus* ours = audioOutputs.at(b);
-    const bool active = ours && ours->getMediaType() == kAudio && ours->isActive();
-    if (!active)
+    if (!IsOutputBusActive(b))
       continue;
     if (doublePrecision) {
       if (double** arrays = ChannelArrays<double>(bus)) {

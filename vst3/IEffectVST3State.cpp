@@ -55,15 +55,21 @@ tresult PLUGIN_API IEffectVST3::setComponentState(IBStream*) {
   return kNotImplemented;
 }
 
+// The plug-in lock is held only while the state is copied out or applied, never while the host's
+// stream is read or written: a slow stream must not hold up the audio thread.
 tresult IEffectVST3::WriteState(IBStream* stream) {
   if (!stream)
     return kInvalidArgument;
   return GuardedCall([&] {
-    IEffectLock guard(*this);
     IStateChunk chunk;
-    if (!SaveState(chunk) || chunk.Size() == 0)
-      return kResultFalse;
-    const uint32_t flag = IsBypassed() ? 1u : 0u;
+    chunk.Reserve(8 * ParameterCount());  // so the copy under the lock need not allocate
+    uint32_t flag = 0;
+    {
+      IEffectLock guard(*this);
+      if (!SaveState(chunk) || chunk.Size() == 0)
+        return kResultFalse;
+      flag = IsBypassed() ? 1u : 0u;
+    }
     unsigned char bypass[4] = {
         static_cast<unsigned char>(flag), static_cast<unsigned char>(flag >> 8),
         static_cast<unsigned char>(flag >> 16), static_cast<unsigned char>(flag >> 24)};
@@ -78,20 +84,25 @@ tresult IEffectVST3::ReadState(IBStream* stream) {
   if (!stream)
     return kInvalidArgument;
   return GuardedCall([&] {
-    IEffectLock guard(*this);
     // The current state tells the chunk's size S.
     IStateChunk incoming;
-    if (!SaveState(incoming) || incoming.Size() == 0)
-      return kResultFalse;
+    incoming.Reserve(8 * ParameterCount());
+    {
+      IEffectLock guard(*this);
+      if (!SaveState(incoming) || incoming.Size() == 0)
+        return kResultFalse;
+    }
     const int32 size = incoming.Size();
     // A chunk that does not arrive whole is not loaded: splicing its bytes over the current
     // ones would make values of neither state.
     if (ReadAll(*stream, incoming.Data(), size) < size)
       return kResultFalse;
+    unsigned char bypass[4];
+    const bool bypassArrived = ReadAll(*stream, bypass, 4) == 4;
+    IEffectLock guard(*this);
     LoadState(incoming, 0);
     RefreshEditorControls();
-    unsigned char bypass[4];
-    if (ReadAll(*stream, bypass, 4) < 4)
+    if (!bypassArrived)
       return kResultFalse;  // parameters loaded, bypass kept
     const uint32_t flag = static_cast<uint32_t>(bypass[0]) | static_cast<uint32_t>(bypass[1]) << 8 |
                           static_cast<uint32_t>(bypass[2]) << 16 |

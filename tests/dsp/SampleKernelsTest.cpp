@@ -47,9 +47,16 @@ std::vector<double> Samples(std::mt19937_64& random, std::size_t count) {
   return samples;
 }
 
-bool SameBits(const std::vector<double>& a, const std::vector<double>& b) {
+template <typename T>
+bool SameBits(const std::vector<T>& a, const std::vector<T>& b) {
   return a.size() == b.size() &&
-         (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0);
+         (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
+}
+
+// The same samples as the caller's type: single precision rounds them (overflowing to infinity).
+template <typename S>
+std::vector<S> As(const std::vector<double>& samples) {
+  return std::vector<S>(samples.begin(), samples.end());
 }
 
 enum class Kind {
@@ -61,8 +68,10 @@ enum class Kind {
 
 // Each kernel against its expressions written out one sample after the other, bit for bit: run
 // lengths around the vector steps, old[] trailing w[] in one array by less and more than a step
-// (the delay line's own layout), old[] being w[] itself, and separate arrays.
-TEST(SampleKernels, EverySetComputesTheDelayLineExpressionsSampleBySample) {
+// (the delay line's own layout), old[] being w[] itself, and separate arrays; for single-precision
+// x and y, x widened and y narrowed from the double result.
+template <typename S>
+void CheckEverySet() {
   const DelayLineGains gains[] = {
       {1.0, 0.5, 0.5}, {0.1, 1.0, -0.1}, {-2.0, 1e300, -1.0}, {1e-310, -0.0, 1.0}};
   struct Layout {
@@ -80,12 +89,12 @@ TEST(SampleKernels, EverySetComputesTheDelayLineExpressionsSampleBySample) {
         for (std::int64_t count = 0; count <= 53; ++count) {
           const std::size_t lag = layout.lag > 0 ? static_cast<std::size_t>(layout.lag) : 0;
           const std::size_t n = static_cast<std::size_t>(count);
-          const std::vector<double> x = Samples(random, n);
+          const std::vector<S> x = As<S>(Samples(random, n));
           const std::vector<double> apart = Samples(random, n);
           std::vector<double> line = Samples(random, lag + n);
-          std::vector<double> y(n, 7.0);
+          std::vector<S> y(n, S(7));
           std::vector<double> expectedLine = line;
-          std::vector<double> expectedY = y;
+          std::vector<S> expectedY = y;
 
           // Written out: w[i] and y[i] from the old value at i, as it is when sample i is reached.
           const bool separate = layout.lag < 0;
@@ -94,53 +103,61 @@ TEST(SampleKernels, EverySetComputesTheDelayLineExpressionsSampleBySample) {
             const double old = layout.kind == Kind::Silent ? 0.0
                                : separate                  ? apart[i]
                                                            : expectedLine[i];
-            w = x[i] + g.feedback * old;
-            expectedY[i] = g.blend * w + g.feedforward * (layout.kind == Kind::Delayed ? old : w);
+            w = static_cast<double>(x[i]) + g.feedback * old;
+            expectedY[i] = static_cast<S>(g.blend * w +
+                                          g.feedforward * (layout.kind == Kind::Delayed ? old : w));
           }
 
           const double* old = separate ? apart.data() : line.data();
           double* w = line.data() + lag;
           const std::int64_t together =
               layout.lag > 0 ? layout.lag : std::numeric_limits<std::int64_t>::max();
-          const SampleKernels::Mix mix = layout.kind == Kind::Delayed     ? set->delayed
-                                         : layout.kind == Kind::Undelayed ? set->undelayed
-                                                                          : set->silent;
+          const Quorl::MixKernels<S>& kernels = set->For<S>();
+          const typename Quorl::MixKernels<S>::Mix mix =
+              layout.kind == Kind::Delayed     ? kernels.delayed
+              : layout.kind == Kind::Undelayed ? kernels.undelayed
+                                               : kernels.silent;
           mix(x.data(), layout.kind == Kind::Silent ? nullptr : old, w, y.data(), count, g,
               together);
           ASSERT_TRUE(SameBits(line, expectedLine) && SameBits(y, expectedY))
-              << NameOf(set) << ", kind " << static_cast<int>(layout.kind) << ", lag " << layout.lag
-              << ", " << count << " samples, gains " << g.blend << " " << g.feedforward << " "
-              << g.feedback;
+              << NameOf(set) << ", " << sizeof(S) * 8 << "-bit samples, kind "
+              << static_cast<int>(layout.kind) << ", lag " << layout.lag << ", " << count
+              << " samples, gains " << g.blend << " " << g.feedforward << " " << g.feedback;
         }
       }
     }
   }
 }
 
-TEST(SampleKernels, CopyRunsForwardAndLeavesTheRestAlone) {
-  std::mt19937_64 random(516);
+TEST(SampleKernels, EverySetComputesTheDelayLineExpressionsSampleBySample) {
+  CheckEverySet<double>();
+  CheckEverySet<float>();
+}
+
+// The silence check: +0.0 everywhere gives true and a y of +0.0; any other value (-0.0, the
+// smallest subnormal, 1.0) at any place gives false.
+template <typename S>
+void CheckQuiet() {
+  const S others[] = {-S(0), std::numeric_limits<S>::denorm_min(), S(1)};
   for (const SampleKernels* set : Sets()) {
     for (std::int64_t count = 0; count <= 53; ++count) {
-      // Apart, and onto the same array a few samples lower (what a forward copy allows).
-      for (std::size_t lower : {std::size_t{0}, std::size_t{1}, std::size_t{5}, std::size_t{16}}) {
-        const std::size_t n = static_cast<std::size_t>(count);
-        std::vector<double> array = Samples(random, n + 20);
-        std::vector<double> target = Samples(random, n + 2);
-        std::vector<double> expectedArray = array;
-        std::vector<double> expectedTarget = target;
-        const std::size_t from = 16;
-        for (std::size_t k = 0; k < n; ++k) {
-          if (lower == 0) {
-            expectedTarget[1 + k] = expectedArray[from + k];
-          } else {
-            expectedArray[from - lower + k] = expectedArray[from + k];
-          }
+      const std::size_t n = static_cast<std::size_t>(count);
+      std::vector<S> x(n, S(0)), y(n, S(7));
+      ASSERT_TRUE(set->For<S>().quiet(x.data(), y.data(), count)) << NameOf(set) << ", " << count;
+      ASSERT_TRUE(SameBits(y, x)) << NameOf(set) << ", " << count;
+      for (std::size_t at = 0; at < n; ++at) {
+        for (S other : others) {
+          x.assign(n, S(0));
+          x[at] = other;
+          EXPECT_FALSE(set->For<S>().quiet(x.data(), y.data(), count))
+              << NameOf(set) << ", " << count << " samples, " << other << " at " << at;
         }
-        double* to = lower == 0 ? target.data() + 1 : array.data() + from - lower;
-        set->copy(array.data() + from, count, to);
-        EXPECT_TRUE(SameBits(array, expectedArray) && SameBits(target, expectedTarget))
-            << NameOf(set) << ", " << count << " samples, " << lower << " lower";
       }
     }
   }
+}
+
+TEST(SampleKernels, QuietFindsAnyValueButPositiveZero) {
+  CheckQuiet<double>();
+  CheckQuiet<float>();
 }

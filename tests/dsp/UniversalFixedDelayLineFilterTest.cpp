@@ -205,8 +205,8 @@ TEST(UniversalFixedDelayLineFilter, DelayZeroFeedsBackWhatTheWorkingBufferHeldBe
 }
 
 // The fast line against the plain one, sample for sample and bit for bit, over random delays,
-// gains, block lengths from 0 to twice the line, and delay, gain, FullSetup and rate changes
-// between blocks.
+// gains, block lengths from 0 to twice the line, silent blocks, and delay, gain, FullSetup and rate
+// changes between blocks.
 TEST(UniversalFixedDelayLineFilter, MatchesTheReferenceBitForBit) {
   struct Plan {
     std::int32_t line;
@@ -273,8 +273,11 @@ TEST(UniversalFixedDelayLineFilter, MatchesTheReferenceBitForBit) {
 
       const std::int64_t frames = blockLength();
       in.resize(static_cast<std::size_t>(frames));
+      // Stretches of silence, so a line that empties is fed silence (+0.0, or -0.0, which is not
+      // the silence a line of +0.0 may skip).
+      const double kind = unit(random);
       for (double& x : in) {
-        x = unit(random) < 0.02 ? 0.0 : signal(random);
+        x = kind < 0.15 ? 0.0 : kind < 0.17 ? -0.0 : unit(random) < 0.02 ? 0.0 : signal(random);
       }
       outFast.assign(in.size(), 0.0);
       outReference.assign(in.size(), 1.0);

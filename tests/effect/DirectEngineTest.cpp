@@ -123,11 +123,15 @@ TEST(DirectEngine, SinglePrecisionRoundsThroughFloat) {
   for (double& y : expected)
     y = static_cast<float>(y);
 
-  DirectEngine engine;
-  ASSERT_TRUE(engine.Prepare(44100.0, 128, false));
-  ASSERT_TRUE(engine.LoadPreset(1));
-  const std::vector<double> out = RunEngine(engine, in, 100);
-  EXPECT_EQ(out, expected);
+  // A maximum beyond the channels' scratch length goes through in pieces of that length.
+  std::vector<double> out;
+  for (int maximum : {128, 10000}) {
+    DirectEngine engine;
+    ASSERT_TRUE(engine.Prepare(44100.0, maximum, false));
+    ASSERT_TRUE(engine.LoadPreset(1));
+    out = RunEngine(engine, in, maximum == 128 ? 100 : 5000);
+    EXPECT_EQ(out, expected) << "maximum " << maximum;
+  }
   Velmora full;
   ASSERT_TRUE(full.LoadPreset(1));
   EXPECT_NE(out, Render(full, in, {128}));  // not the 64-bit result

@@ -54,15 +54,10 @@ bool LockIsFree(const Velmora& effect) {
   return free;
 }
 
-TEST(Velmora, IdentityAndChannels) {
+// The identity (name, vendor, IDs, version) is checked where a host reads it: the module's
+// factory records (tests/module) and Ardour's scan (tests/host).
+TEST(Velmora, ChannelsAndLine) {
   Velmora effect;
-  EXPECT_STREQ(effect.GetEffectName(), "Velmora");
-  EXPECT_STREQ(effect.GetProductName(), "");
-  EXPECT_STREQ(effect.GetVendorName(), "Nordwend");
-  EXPECT_EQ(effect.GetUniqueId(), 0x4B71377A);  // "Kq7z"
-  EXPECT_EQ(effect.GetVendorId(), 0x5665786F);  // "Vexo"
-  EXPECT_EQ(effect.GetVersionCode(), 0x00010200);
-  EXPECT_EQ(effect.GetBindingKind(), 1);
   EXPECT_EQ(effect.GetLatencySamples(), 0);
   EXPECT_FALSE(effect.AcceptsMidi());
   EXPECT_FALSE(effect.HasMultiOutputLayout());

@@ -21,13 +21,6 @@ TEST(EffectBase, FreshBase) {
   EXPECT_EQ(e.GetLatencySamples(), 0);
   EXPECT_EQ(e.GetTailSamples(), 0);
   EXPECT_FALSE(e.IsBypassed());
-  EXPECT_EQ(e.GetBindingKind(), 1);
-  EXPECT_STREQ(e.GetEffectName(), "Velmora");
-  EXPECT_STREQ(e.GetProductName(), "");
-  EXPECT_STREQ(e.GetVendorName(), "Nordwend");
-  EXPECT_EQ(e.GetUniqueId(), 0x4B71377A);  // "Kq7z", first character in the top byte
-  EXPECT_EQ(e.GetVendorId(), 0x5665786F);  // "Vexo"
-  EXPECT_EQ(e.GetVersionCode(), 0x00010200);
   ASSERT_EQ(e.ParameterCount(), 4);
   for (int i = 0; i < 4; ++i)
     EXPECT_EQ(e.GetParameter(i)->GetKind(), KindNone);
@@ -111,7 +104,7 @@ TEST(EffectBase, SetParameterFromEditorReportsBeforeNotifyingUnderTheLock) {
   EXPECT_EQ(e.GetParameter(3)->GetValue(), 45.0);
 }
 
-TEST(EffectBase, SetParameterFromEditorHoldsTheLock) {
+TEST(EffectBase, SetParameterFromEditorNotifiesUnderTheLockAndReportsWithout) {
   struct Probe : TestEffect {
     bool lockedDuringPerform = false, lockedDuringChange = false;
     bool HeldElsewhere() {  // asks another thread whether it could take the lock
@@ -128,7 +121,7 @@ TEST(EffectBase, SetParameterFromEditorHoldsTheLock) {
     void ParameterChanged(int) override { lockedDuringChange = HeldElsewhere(); }
   } e;
   e.SetParameterFromEditor(0, 0.5);
-  EXPECT_TRUE(e.lockedDuringPerform);
+  EXPECT_FALSE(e.lockedDuringPerform);  // the host's call may take long: no block waits for it
   EXPECT_TRUE(e.lockedDuringChange);
   EXPECT_FALSE(e.HeldElsewhere());  // released afterwards
 }

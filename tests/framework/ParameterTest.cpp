@@ -8,7 +8,9 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -100,6 +102,23 @@ TEST(Parameter, CurveMapsBothWaysAsInTheWorkedExample) {
   linear.DefineDouble("FF", 50.0, -100.0, 100.0, 0.01, "%", "", 1.0);
   EXPECT_DOUBLE_EQ(linear.NormalizeValue(50.0), 0.75);
   EXPECT_EQ(Format(linear, 50.0, false), "50.00");
+}
+
+// The linear curve skips pow: the result must be the one pow(n, 1) gives, bit for bit, on every
+// platform's library (this runs under the Windows build too).
+TEST(Parameter, TheLinearCurveMapsExactlyAsPowDoes) {
+  IParameter linear;
+  linear.DefineDouble("FF", 50.0, -100.0, 100.0, 0.01, "%", "", 1.0);
+  std::mt19937_64 random(77);
+  std::uniform_real_distribution<double> position(-0.5, 1.5);
+  std::vector<double> positions = {0.0, -0.0, 1.0, 0x1p-1074, 0.1, 1e300, -1e300};
+  for (int i = 0; i < 20000; ++i)
+    positions.push_back(position(random));
+  for (double n : positions) {
+    const double expected = -100.0 + 200.0 * std::pow(n, 1.0);
+    const double got = linear.DenormalizeValue(n);
+    ASSERT_EQ(std::memcmp(&got, &expected, sizeof got), 0) << n;
+  }
 }
 
 TEST(Parameter, NormalizeClampsIntoTheRange) {

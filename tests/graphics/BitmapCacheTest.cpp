@@ -30,13 +30,15 @@ TEST(BitmapCache, EachPictureIsDecodedOncePerProcess) {
   EXPECT_EQ(strip.width, 2);
   EXPECT_EQ(strip.height, 2);
   EXPECT_FALSE(strip.framesSideBySide);
+  EXPECT_LE(a.decodes, 1) << "decoded here unless an earlier test of the process did";
+  a.decodes = 0;  // from now on the picture is cached, whatever ran before
 
   const IBitmapStrip again = a.LoadBitmapStrip(201, "another name.png", 2);
   const IBitmapStrip elsewhere = b.LoadBitmapStrip(201, "good.png", 1);
   EXPECT_EQ(again.bitmap, strip.bitmap) << "the number alone is the key";
   EXPECT_EQ(again.frameCount, 2) << "the frame count belongs to each strip";
   EXPECT_EQ(elsewhere.bitmap, strip.bitmap);
-  EXPECT_EQ(a.decodes + b.decodes, 1);
+  EXPECT_EQ(a.decodes + b.decodes, 0);
 }
 
 TEST(BitmapCache, NameChoosesTheDecoderByItsExtension) {

@@ -54,5 +54,51 @@ TEST_F(ModuleTest, ProcessAllocatesNothingAfterTheFirstBlocks) {
   }
 }
 
+// A new rate or maximum block size is set up on the user-interface thread; the audio thread's
+// first blocks after it, of any length up to twice the new maximum, allocate nothing.
+TEST_F(ModuleTest, FirstBlocksAfterANewSetUpAllocateNothing) {
+  LibraryReference library(module->path());
+  const auto count = reinterpret_cast<CountProc>(library.Symbol("VelmoraAllocationCount"));
+  ASSERT_NE(count, nullptr) << "not the counting build of the module";
+  struct SetUp {
+    double rate;
+    int32 maxBlock;
+  };
+  const SetUp setUps[] = {{48000.0, 256}, {96000.0, 256}, {96000.0, 2048}, {44100.0, 64}};
+  for (int32 precision : {kSample32, kSample64}) {
+    SCOPED_TRACE(precision == kSample64 ? "64-bit" : "32-bit");
+    Plugin p = CreateReady(precision, 44100.0, 128);
+    const auto block = [&](int32 frames) {
+      if (precision == kSample64) {
+        std::vector<double> in(static_cast<size_t>(frames), 0.25), out(in.size());
+        return ProcessMono<double>(*p.processor, in.data(), out.data(), frames);
+      }
+      std::vector<float> in(static_cast<size_t>(frames), 0.25f), out(in.size());
+      return ProcessMono<float>(*p.processor, in.data(), out.data(), frames);
+    };
+    ASSERT_EQ(block(128), kResultOk);
+    for (const SetUp& s : setUps) {
+      SCOPED_TRACE(testing::Message() << s.rate << " Hz, " << s.maxBlock << " frames");
+      ASSERT_EQ(p.component->setActive(0), kResultOk);
+      ProcessSetup setup{kRealtime, precision, s.maxBlock, s.rate};
+      ASSERT_EQ(p.processor->setupProcessing(setup), kResultOk);
+      ASSERT_EQ(p.component->setActive(1), kResultOk);
+      // The host's arrays are made outside the counted span: one set per length.
+      const int32 lengths[] = {s.maxBlock, 1, 2 * s.maxBlock};
+      for (int32 frames : lengths) {
+        std::vector<float> in32(static_cast<size_t>(frames), 0.5f), out32(in32.size());
+        std::vector<double> in64(in32.begin(), in32.end()), out64(in64.size());
+        const long long before = count();
+        const tresult result =
+            precision == kSample64
+                ? ProcessMono<double>(*p.processor, in64.data(), out64.data(), frames)
+                : ProcessMono<float>(*p.processor, in32.data(), out32.data(), frames);
+        EXPECT_EQ(count() - before, 0) << frames << " frames";
+        EXPECT_EQ(result, kResultOk);
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace moduletest

@@ -2,6 +2,9 @@
 // arrangements, set-up, and the way out.
 #include "tests/module/ModuleHost.h"
 
+#include <cstdio>
+#include <limits>
+
 namespace moduletest {
 namespace {
 
@@ -101,6 +104,55 @@ TEST_F(ModuleTest, ProcessingSetUpAndReports) {
   EXPECT_EQ(p.processor->setupProcessing(setup), kResultOk);
   EXPECT_EQ(p.controller->getParamNormalized(kBypassId), 0.0);
 }
+
+// A rate to run at must be a positive finite number; otherwise the previous set-up stays (its
+// rate turns a "Delay" of 10.099 ms into 484 samples).
+TEST_F(ModuleTest, ASetUpWithoutAUsableRateKeepsThePreviousOne) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  for (int32 precision : {kSample32, kSample64}) {
+    Plugin p = CreateReady(precision, 48000.0, 64);
+    for (double rate : {nan, inf, -inf, 0.0, -0.0, -48000.0}) {
+      ProcessSetup bad{kRealtime, precision, 128, rate};
+      EXPECT_EQ(p.processor->setupProcessing(bad), kInvalidArgument) << rate;
+    }
+    auto delay = Changes({{kDelay, 0.1}});
+    const std::vector<double> out = Render(*p.processor, Impulse(600), precision, 64, delay.get());
+    EXPECT_EQ(out[484], 0.5) << "10.099 ms at 48000 Hz";
+  }
+}
+
+#if defined(__linux__)
+namespace {
+long ResidentKilobytes() {
+  std::FILE* status = std::fopen("/proc/self/status", "r");
+  long kilobytes = -1;
+  char line[256];
+  while (status && std::fgets(line, sizeof line, status))
+    std::sscanf(line, "VmRSS: %ld kB", &kilobytes);
+  if (status)
+    std::fclose(status);
+  return kilobytes;
+}
+}  // namespace
+
+// The maximum block size is the host's word: however large, the plug-in commits a fixed few
+// kilobytes of scratch for it, and blocks of any length still go through (in pieces).
+TEST_F(ModuleTest, NoMaximumBlockSizeMakesThePluginCommitMuchMemory) {
+  for (int32 precision : {kSample32, kSample64}) {
+    Plugin p = CreateReady(precision, 44100.0, 64);
+    const long before = ResidentKilobytes();
+    for (int32 maximum : {1 << 26, std::numeric_limits<int32>::max()}) {
+      ProcessSetup setup{kRealtime, precision, maximum, 44100.0};
+      EXPECT_EQ(p.processor->setupProcessing(setup), kResultOk) << maximum;
+    }
+    EXPECT_LT(ResidentKilobytes() - before, 4096) << "kilobytes more in use";
+    const std::vector<double> out = Render(*p.processor, Impulse(10000), precision, 10000);
+    EXPECT_EQ(out[0], 1.0);
+    EXPECT_EQ(out[44], 0.5);
+  }
+}
+#endif
 
 TEST_F(ModuleTest, TerminateEmptiesTheBusesAndParameters) {
   Plugin p = CreateReady();

@@ -326,12 +326,13 @@ TEST_F(ModuleTest, AnOutputBusTheHostDidNotActivateGetsNothing) {
   }
 }
 
-TEST_F(ModuleTest, ABlockInAnotherPrecisionThanSetUpIsNotRead) {
+// The arrays are written as the block's own precision has them: silence, whatever the input.
+TEST_F(ModuleTest, ABlockInAnotherPrecisionThanSetUpIsNotReadAndGetsSilence) {
   Plugin p = CreateReady(kSample32);
   std::vector<double> in = Impulse(64), out(64, 9.0);
   auto changes = Changes({{kBypassId, 1.0}});
   ASSERT_EQ(ProcessMono<double>(*p.processor, in.data(), out.data(), 64, changes.get()), kResultOk);
-  EXPECT_EQ(out, std::vector<double>(64, 9.0));
+  EXPECT_EQ(out, std::vector<double>(64, 0.0));
   EXPECT_EQ(p.controller->getParamNormalized(kBypassId), 1.0);  // the parameters still apply
 }
 

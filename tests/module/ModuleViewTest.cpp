@@ -1,6 +1,5 @@
-// Editor views through the interfaces. They hold with or without an editor in the module:
-// where one exists the view reports its 300 x 100 pixels, where none does the editor calls
-// answer kResultFalse.
+// Editor views through the interfaces of the module that ships, which has an editor of
+// 300 x 100 pixels.
 #include "tests/module/ModuleHost.h"
 
 namespace moduletest {
@@ -32,20 +31,13 @@ TEST_F(ModuleTest, SizeAndPlatformTypes) {
   auto view = CreateView(*p.controller);
   ASSERT_TRUE(view);
   ViewRect rect{-1, -2, -3, -4};
-  const tresult size = view->getSize(&rect);
-  const bool editor = size == kResultOk;
-  if (editor) {
-    EXPECT_EQ(rect.left, 0);
-    EXPECT_EQ(rect.top, 0);
-    EXPECT_EQ(rect.right, 300);
-    EXPECT_EQ(rect.bottom, 100);
-  } else {
-    EXPECT_EQ(size, kResultFalse);
-    EXPECT_EQ(rect.left, -1);
-    EXPECT_EQ(rect.bottom, -4);
-  }
+  ASSERT_EQ(view->getSize(&rect), kResultOk);
+  EXPECT_EQ(rect.left, 0);
+  EXPECT_EQ(rect.top, 0);
+  EXPECT_EQ(rect.right, 300);
+  EXPECT_EQ(rect.bottom, 100);
 #ifdef _WIN32
-  EXPECT_EQ(view->isPlatformTypeSupported("HWND"), editor ? kResultTrue : kResultFalse);
+  EXPECT_EQ(view->isPlatformTypeSupported("HWND"), kResultTrue);
 #else
   EXPECT_EQ(view->isPlatformTypeSupported("HWND"), kResultFalse) << "a Windows type";
 #endif
@@ -55,7 +47,7 @@ TEST_F(ModuleTest, SizeAndPlatformTypes) {
   // No window can be made without a parent to hold it, and a view must not report one as shown.
   EXPECT_EQ(view->attached(nullptr, "HWND"), kResultFalse);
   // A type other than HWND opens no window, yet counts as attached where an editor exists.
-  EXPECT_EQ(view->attached(nullptr, "X11EmbedWindowID"), editor ? kResultOk : kResultFalse);
+  EXPECT_EQ(view->attached(nullptr, "X11EmbedWindowID"), kResultOk);
   EXPECT_EQ(view->removed(), kResultOk);
   EXPECT_EQ(view->removed(), kResultOk);
 }

@@ -96,6 +96,8 @@ TEST(ArgumentParser, RefusesMalformedLinesWithAUsageError) {
       {{"--plugin"}, "option \"--plugin\" needs a value"},
       {{"--direct=1"}, "option \"--direct\" takes no value"},
       {{"--direct", "--plugin", "a.vst3"}, "--direct and --plugin exclude each other"},
+      {{"--snapshot", "e.png", "--plugin", "a.vst3"},
+       "--snapshot pictures the effect's own editor, not a module's; leave out --plugin"},
       {{"=5"}, "malformed parameter setting \"=5\" (expected NAME=VALUE)"},
       {{"--param", "Delay"}, "malformed parameter setting \"Delay\""},
       {{"Delay="}, "bad value \"\" for parameter \"Delay\""},

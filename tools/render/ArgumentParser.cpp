@@ -150,6 +150,11 @@ RenderOptions ParseArguments(const std::vector<std::string>& args) {
     if (options.hasOutDir)
       throw UsageError("--out applies only to the default job; name the output file instead");
   }
+  // The editor picture comes from the effect itself: through the VST 3 interface an editor is
+  // only a window, and that only on Windows.
+  if (options.engine.paintsEditor && !options.engine.plugin.empty())
+    throw UsageError(
+        "--snapshot pictures the effect's own editor, not a module's; leave out --plugin");
   return options;
 }
 

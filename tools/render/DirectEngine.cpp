@@ -83,8 +83,10 @@ void DirectEngine::Process(const double* in, double* out, int frames) {
   IEffectLock guard(effect_);
   effect_.ConnectInputChannels(0, 1, true);
   effect_.ConnectOutputChannels(0, 1, true);
-  for (int start = 0; start < frames; start += maxBlockSize_)
-    ProcessPiece(in + start, out + start, std::min(maxBlockSize_, frames - start));
+  // As a host binding does: pieces no longer than the channels' scratch buffers.
+  const int piece = std::min(maxBlockSize_, effect_.GetScratchFrames());
+  for (int start = 0; start < frames; start += piece)
+    ProcessPiece(in + start, out + start, std::min(piece, frames - start));
 }
 
 bool DirectEngine::PaintEditor(EditorPicture& picture) {

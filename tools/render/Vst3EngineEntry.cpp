@@ -7,13 +7,9 @@
 namespace VelmoraRender {
 
 // The program as built: a VST 3 module through its binary interface (by default the Velmora
-// bundle of this build), or with --direct the effect itself. An editor picture (--snapshot) comes
-// from the effect itself: through the VST 3 interface an editor is only a window, and that only on
-// Windows.
+// bundle of this build), or with --direct the effect itself, which also paints the editor picture
+// of --snapshot (the arguments refuse --snapshot with --plugin).
 std::unique_ptr<RenderEngine> CreateDefaultEngine(const EngineChoice& choice) {
-  if (choice.paintsEditor && !choice.plugin.empty())
-    throw UsageError(
-        "--snapshot pictures the effect's own editor, not a module's; leave out --plugin");
   if (choice.direct || choice.paintsEditor)
     return std::make_unique<DirectEngine>();
   if (!choice.plugin.empty())

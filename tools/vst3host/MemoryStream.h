@@ -21,6 +21,11 @@ public:
   int64 size() const { return static_cast<int64>(bytes_.size()); }
   int64 position() const { return position_; }
   void rewind() { position_ = 0; }
+  // The stream holds these bytes and reads from its start (no allocation once it has grown).
+  void assign(const uint8* bytes, size_t count) {
+    bytes_.assign(bytes, bytes + count);
+    position_ = 0;
+  }
 
   tresult PLUGIN_API queryInterface(const TUID queriedIid, void** obj) override;
   VST_REFCOUNT_METHODS(FObject)

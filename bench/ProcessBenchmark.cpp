@@ -1,0 +1,301 @@
+// The audio path as a host meets it: the built module loaded as a host loads it (Module: dlopen,
+// or LoadLibrary), one mono bus each way, IAudioProcessor::process at 32 and 64 bits, with no
+// parameter point or four per block; beside it, in the same run, a hand-written reference kernel
+// of the same arithmetic (samples in, the double ring of the delay line, samples out) and a plain
+// copy. The in-process ProcessBlock of the effect runs against its reference kernel too, and the
+// silence after a burst through 90 % feedback against noise. After the usual report it prints
+// the ratios, and the figures measured the same way before the audio path was reworked.
+//
+//   bench_process [--module=PATH] [benchmark flags]
+#include "bench/RatioReporter.h"
+#include "bench/ReferenceKernel.h"
+#include "effect/Velmora.h"
+#include "effect/VelmoraConstants.h"
+#include "platform/vst3sdk/IPtr.h"
+#include "platform/vst3sdk/VstInterfaces.h"
+#include "tools/vst3host/HostApplication.h"
+#include "tools/vst3host/Module.h"
+#include "tools/vst3host/MonoBlock.h"
+#include "tools/vst3host/ParameterChanges.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+using namespace vst;
+
+namespace {
+
+std::string modulePath = VELMORA_BENCH_MODULE;
+constexpr int kLine = VelmoraConstants::kDelayLineLength;
+constexpr int kDelay = 44;  // 1 ms at 44100 Hz, the default
+const int kFrameCounts[] = {32, 64, 512, 4096};
+
+template <class Sample>
+std::vector<Sample> Noise(size_t count, unsigned seed) {
+  std::mt19937 random(seed);
+  std::uniform_real_distribution<double> signal(-1.0, 1.0);
+  std::vector<Sample> samples(count);
+  for (Sample& s : samples)
+    s = static_cast<Sample>(signal(random));
+  return samples;
+}
+
+// One instance from the module, initialised, buses active, set up and active.
+class Instance {
+public:
+  Instance(host::Module& module, int32 precision, int32 maxBlock) {
+    void* object = nullptr;
+    PClassInfo info{};
+    for (int32 i = 0; i < module.factory()->countClasses(); ++i) {
+      if (module.factory()->getClassInfo(i, &info) == kResultOk &&
+          std::strcmp(info.category, "Audio Module Class") == 0)
+        break;
+    }
+    module.factory()->createInstance(info.cid, IComponent::iid, &object);
+    component = IPtr<IComponent>::adopt(static_cast<IComponent*>(object));
+    processor = queryPtr<IAudioProcessor>(component.get());
+    component->initialize(host->asUnknown());
+    component->activateBus(kAudio, kInput, 0, 1);
+    component->activateBus(kAudio, kOutput, 0, 1);
+    ProcessSetup setup{kRealtime, precision, maxBlock, 44100.0};
+    processor->setupProcessing(setup);
+    component->setActive(1);
+  }
+  ~Instance() {
+    component->setActive(0);
+    component->terminate();
+  }
+
+  IPtr<host::HostApplication> host =
+      IPtr<host::HostApplication>::adopt(new host::HostApplication(u"Benchmark"));
+  IPtr<IComponent> component;
+  IPtr<IAudioProcessor> processor;
+};
+
+std::unique_ptr<host::Module>& LoadedModule() {
+  static std::unique_ptr<host::Module> module;
+  return module;
+}
+
+// Two sets of four points (Delay, Blend, Feedforward, Feedback), used in turn, so every block
+// changes every parameter.
+IPtr<host::ParameterChanges> FourPoints(double shift) {
+  auto changes = IPtr<host::ParameterChanges>::adopt(new host::ParameterChanges);
+  const double values[] = {0.0316 + shift, 1.0 - shift, 0.75 - shift, 0.5 + shift};
+  for (ParamID id = 0; id < 4; ++id)
+    changes->addChange(id, 0, values[id]);
+  return changes;
+}
+
+template <class Sample>
+void Process(benchmark::State& state, int frames, bool points) {
+  Instance instance(*LoadedModule(), sizeof(Sample) == 8 ? kSample64 : kSample32, frames);
+  std::vector<Sample> in = Noise<Sample>(static_cast<size_t>(frames), 3), out(in.size());
+  IPtr<host::ParameterChanges> changes[] = {FourPoints(0.0), FourPoints(0.001)};
+  host::MonoBlock blocks[] = {{in.data(), out.data(), frames, points ? changes[0].get() : nullptr},
+                              {in.data(), out.data(), frames, points ? changes[1].get() : nullptr}};
+  size_t k = 0;
+  for (auto _ : state) {
+    instance.processor->process(blocks[k ^= 1].data());
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * frames);
+}
+
+// The silence after a burst through 90 % feedback, or the noise it follows, at 512 frames.
+template <class Sample>
+void Tail(benchmark::State& state, bool silence) {
+  const int frames = 512;
+  Instance instance(*LoadedModule(), sizeof(Sample) == 8 ? kSample64 : kSample32, frames);
+  std::vector<Sample> noise = Noise<Sample>(frames, 5), quiet(frames, Sample(0)), out(frames);
+  auto feedback = IPtr<host::ParameterChanges>::adopt(new host::ParameterChanges);
+  feedback->addChange(3, 0, 1.0);
+  host::MonoBlock burst(noise.data(), out.data(), frames, feedback.get());
+  instance.processor->process(burst.data());
+  for (int b = 0; b < 100; ++b) {  // two seconds of sound in the line
+    host::MonoBlock more(noise.data(), out.data(), frames);
+    instance.processor->process(more.data());
+  }
+  host::MonoBlock block(silence ? quiet.data() : noise.data(), out.data(), frames);
+  for (auto _ : state) {
+    instance.processor->process(block.data());
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * frames);
+}
+
+template <class Sample>
+void Kernel(benchmark::State& state, int frames) {
+  // The effect's defaults: 1 ms at 44100 Hz, blend 100 %, feedforward 50 %, feedback 0 %.
+  ReferenceKernel kernel(kLine, kDelay, 1.0, 0.5, 0.0);
+  std::vector<Sample> in = Noise<Sample>(static_cast<size_t>(frames), 3), out(in.size());
+  for (auto _ : state) {
+    kernel.Block(in.data(), out.data(), frames);
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * frames);
+}
+
+template <class Sample>
+void Copy(benchmark::State& state, int frames) {
+  // The target a cache line past a page offset of the source: copies between arrays at the same
+  // page offset stall on false store-to-load dependencies.
+  std::vector<Sample> in = Noise<Sample>(static_cast<size_t>(frames), 3),
+                      out(in.size() + 64 / sizeof(Sample));
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(in.data());
+    std::memcpy(out.data() + 64 / sizeof(Sample), in.data(), in.size() * sizeof(Sample));
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * frames);
+}
+
+// The effect linked in, through its ProcessBlock, as the render tool drives it.
+void ProcessBlock(benchmark::State& state, int frames) {
+  Velmora effect;
+  effect.LoadPreset(0);
+  effect.SetSampleRate(44100.0);
+  effect.SetMaxBlockSize(frames);
+  effect.PrepareToProcess();
+  std::vector<double> in = Noise<double>(static_cast<size_t>(frames), 3), out(in.size());
+  double* inputs[] = {in.data()};
+  double* outputs[] = {out.data()};
+  for (auto _ : state) {
+    effect.ProcessBlock(inputs, outputs, frames);
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * frames);
+}
+
+std::string Name(const char* what, int bits, int frames) {
+  return std::string(what) + "/" + std::to_string(bits) + "-bit/frames:" + std::to_string(frames);
+}
+
+template <class Sample>
+void Register(int frames) {
+  const int bits = 8 * sizeof(Sample);
+  benchmark::RegisterBenchmark(Name("process", bits, frames).c_str(),
+                               [=](benchmark::State& s) { Process<Sample>(s, frames, false); });
+  benchmark::RegisterBenchmark(Name("process+4points", bits, frames).c_str(),
+                               [=](benchmark::State& s) { Process<Sample>(s, frames, true); });
+  benchmark::RegisterBenchmark(Name("kernel", bits, frames).c_str(),
+                               [=](benchmark::State& s) { Kernel<Sample>(s, frames); });
+  benchmark::RegisterBenchmark(Name("copy", bits, frames).c_str(),
+                               [=](benchmark::State& s) { Copy<Sample>(s, frames); });
+}
+
+// This program's table for the module as it was before the audio path was reworked (commit
+// 5cf7777, loaded with --module), pinned to one core on the machine of the README's table.
+const char* const kEarlierFigures = R"(
+ bits  frames  process ns   kernel ns     copy ns     ratio +4 points  points/block  x copy
+   32      32       161.8        14.3         3.4     11.28     418.3          0.39    47.0
+   32      64       192.6        24.8         4.4      7.77     462.4          0.41    43.9
+   32     512       656.2       167.0        21.6      3.93    1067.9          0.63    30.3
+   32    4096      5350.7      1418.8       250.5      3.77    5746.6          0.60    21.4
+   64      32       137.8        11.4         4.4     12.08     389.5          0.85    31.4
+   64      64       149.6        18.3         6.1      8.16     420.4          0.91    24.5
+   64     512       296.6       119.4        70.2      2.48     590.8          0.99     4.2
+   64    4096      2601.8      1235.4      1125.3      2.11    3074.3          1.59     2.3
+
+   in-process  frames ProcessBlock ns   (the old program: source, line and sink, two copies)
+       64-bit     512           226.2
+
+ bits     silence ns     noise ns     ratio
+   32          666.2        651.8      1.02
+   64          347.3        334.7      1.04
+)";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Our own flag first: the benchmark library refuses flags it does not know.
+  int kept = 1;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strncmp(argv[i], "--module=", 9) == 0)
+      modulePath = argv[i] + 9;
+    else
+      argv[kept++] = argv[i];
+  }
+  argc = kept;
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    return 1;
+  std::string error;
+  LoadedModule() = host::Module::load(modulePath, error);
+  if (!LoadedModule()) {
+    std::fprintf(stderr, "bench_process: %s\n", error.c_str());
+    return 1;
+  }
+
+  for (int frames : kFrameCounts) {
+    Register<float>(frames);
+    Register<double>(frames);
+    benchmark::RegisterBenchmark(Name("ProcessBlock", 64, frames).c_str(),
+                                 [=](benchmark::State& s) { ProcessBlock(s, frames); });
+  }
+  benchmark::RegisterBenchmark("tail/32-bit/noise",
+                               [](benchmark::State& s) { Tail<float>(s, false); });
+  benchmark::RegisterBenchmark("tail/32-bit/silence",
+                               [](benchmark::State& s) { Tail<float>(s, true); });
+  benchmark::RegisterBenchmark("tail/64-bit/noise",
+                               [](benchmark::State& s) { Tail<double>(s, false); });
+  benchmark::RegisterBenchmark("tail/64-bit/silence",
+                               [](benchmark::State& s) { Tail<double>(s, true); });
+
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+
+  const auto t = [&](const std::string& name) {
+    return reporter.TimeOf(name);
+  };
+  std::printf("\n%5s %7s %11s %11s %11s %9s %9s %13s %7s\n", "bits", "frames", "process ns",
+              "kernel ns", "copy ns", "ratio", "+4 points", "points/block", "x copy");
+  for (int bits : {32, 64}) {
+    for (int frames : kFrameCounts) {
+      const double process = t(Name("process", bits, frames));
+      const double points = t(Name("process+4points", bits, frames));
+      const double kernel = t(Name("kernel", bits, frames));
+      const double copy = t(Name("copy", bits, frames));
+      const double block512 = t(Name("process", bits, 512));
+      if (process <= 0.0 || kernel <= 0.0)
+        continue;
+      // The cost of four points as a share of a 512-frame block.
+      std::printf("%5d %7d %11.1f %11.1f %11.1f %9.2f %9.1f %13.2f %7.1f\n", bits, frames, process,
+                  kernel, copy, process / kernel, points,
+                  block512 > 0.0 && points > 0.0 ? (points - process) / block512 : 0.0,
+                  copy > 0.0 ? process / copy : 0.0);
+    }
+  }
+  std::printf("\n%13s %7s %15s %11s %9s\n", "in-process", "frames", "ProcessBlock ns", "kernel ns",
+              "ratio");
+  for (int frames : kFrameCounts) {
+    const double block = t(Name("ProcessBlock", 64, frames));
+    const double kernel = t(Name("kernel", 64, frames));
+    if (block > 0.0 && kernel > 0.0)
+      std::printf("%13s %7d %15.1f %11.1f %9.2f\n", "64-bit", frames, block, kernel,
+                  block / kernel);
+  }
+  std::printf("\n%5s %14s %12s %9s\n", "bits", "silence ns", "noise ns", "ratio");
+  for (int bits : {32, 64}) {
+    const double silence = t("tail/" + std::to_string(bits) + "-bit/silence");
+    const double noise = t("tail/" + std::to_string(bits) + "-bit/noise");
+    if (silence > 0.0 && noise > 0.0)
+      std::printf("%5d %14.1f %12.1f %9.2f\n", bits, silence, noise, silence / noise);
+  }
+  std::printf("\nbefore the rework, for comparison:%s", kEarlierFigures);
+  return 0;
+}
