@@ -191,9 +191,10 @@ void IEffectVST3::ApplyHostChange(ParamID id, double value) {
   } else if (id < static_cast<ParamID>(ParameterCount())) {
     const int index = static_cast<int>(id);
     GetParameter(index)->SetNormalizedValue(value);
-    if (GetEditor())
-      GetEditor()->UpdateControlsFromParam(index, value, true);
-    ParameterChanged(index);
+    // An editor that shows nowhere is brought up to date when it shows again.
+    if (IEditorGraphics* editor = ShowingEditor())
+      editor->UpdateControlsFromParam(index, value, true);
+    ParameterChangedLocked(index);  // process() holds the lock
   }
 }
 

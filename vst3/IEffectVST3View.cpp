@@ -30,6 +30,7 @@ IEffectVST3View::IEffectVST3View(IEffectVST3& owner) : plugin(owner) {
 }
 
 IEffectVST3View::~IEffectVST3View() {
+  Show(false);
   plugin.ForgetView(this);
   plugin.release();  // may destroy the plug-in
 }
@@ -47,9 +48,14 @@ tresult PLUGIN_API IEffectVST3View::attached(void* parent, FIDString type) {
     IEditorGraphics* editor = plugin.GetEditor();
     if (!editor)
       return kResultFalse;
+    // Showing first: the window opens with the current values.
+    const bool wasShowing = showing;
+    Show(true);
     // A window that could not be made is no success: the host would show an empty frame.
-    if (IsHwnd(type) && !editor->OpenEditorWindow(parent))
+    if (IsHwnd(type) && !editor->OpenEditorWindow(parent)) {
+      Show(wasShowing);
       return kResultFalse;
+    }
     plugin.EditorOpened();
     return kResultOk;
   });
@@ -61,10 +67,18 @@ tresult PLUGIN_API IEffectVST3View::removed() {
       plugin.EditorClosing();
       editor->CloseEditorWindow();
     }
+    Show(false);
     return kResultOk;
   });
   CPluginView::removed();  // the parent is cleared in every case
   return result;
+}
+
+void IEffectVST3View::Show(bool show) {
+  if (show != showing) {
+    plugin.ShowEditor(show);
+    showing = show;
+  }
 }
 
 tresult PLUGIN_API IEffectVST3View::getSize(ViewRect* size) {

@@ -17,10 +17,12 @@ public:
 
   // kResultTrue only for exactly "HWND" in a Windows build, with an editor.
   vst::tresult PLUGIN_API isPlatformTypeSupported(vst::FIDString type) override;
-  // Opens the editor window for "HWND" (kResultFalse, and nothing more, when no window could be
-  // made); then, for any type, the plug-in's EditorOpened().
+  // The editor shows (the plug-in's ShowEditor), then its window opens for "HWND" (kResultFalse,
+  // and the showing undone, when no window could be made); then, for any type, the plug-in's
+  // EditorOpened().
   vst::tresult PLUGIN_API attached(void* parent, vst::FIDString type) override;
-  // The plug-in's EditorClosing(), then the window is closed; the parent is cleared.
+  // The plug-in's EditorClosing(), then the window is closed and the editor no longer shows in
+  // this view; the parent is cleared. A view destroyed while attached stops showing too.
   vst::tresult PLUGIN_API removed() override;
   // (0, 0, editor width, editor height).
   vst::tresult PLUGIN_API getSize(vst::ViewRect* size) override;
@@ -28,5 +30,9 @@ public:
   IEffectVST3& Plugin() const { return plugin; }
 
 private:
+  // Counts this view once among those the plug-in's editor shows in, or no more.
+  void Show(bool show);
+
   IEffectVST3& plugin;
+  bool showing = false;  // attached, and counted by the plug-in
 };
