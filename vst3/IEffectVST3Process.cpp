@@ -121,8 +121,9 @@ bool IEffectVST3::RenderDirect(const ProcessData& data, int32 piece, bool double
 }
 
 bool IEffectVST3::IsOutputBusActive(int32 index) const {
+  // The list holds audio buses only (the binding appends no other kind).
   const Bus* ours = audioOutputs.at(index);
-  return ours && ours->getMediaType() == kAudio && ours->isActive();
+  return ours && ours->isActive();
 }
 
 void IEffectVST3::SilenceOutputs(ProcessData& data) {
