@@ -111,7 +111,8 @@ protected:
         args.insert(args.end(), session.jobs.begin(), session.jobs.end());
         const std::string log = session.folder + "/ardour.log";
         session.status =
-            workspace_->RunLua(VELMORA_ARDOUR_SCRIPT, args, VELMORA_ARDOUR_EXPORT_FORMATS, log);
+            workspace_->RunLua(VELMORA_ARDOUR_SCRIPT, args, VELMORA_ARDOUR_EXPORT_FORMATS,
+                               session.folder + "/config", log);
         session.log = ReadTextFile(log);
         session.reports = Reports(session.log);
       });

@@ -48,14 +48,14 @@ ArdourWorkspace::~ArdourWorkspace() {
   fs::remove_all(path_, ignored);
 }
 
-std::vector<std::string> ArdourWorkspace::Environment() const {
-  return {"XDG_CONFIG_HOME=" + File("config"), "XDG_CACHE_HOME=" + File("cache"),
+std::vector<std::string> ArdourWorkspace::Environment(const std::string& configFolder) const {
+  return {"XDG_CONFIG_HOME=" + configFolder, "XDG_CACHE_HOME=" + File("cache"),
           "VST3_PATH=" + File("vst3"), std::string("LD_LIBRARY_PATH=") + kArdourLibraries};
 }
 
 std::string ArdourWorkspace::Scan() const {
-  const int status =
-      RunHostProcess({kScanner, "-f", "-v", bundle_}, Environment(), path_, File("scan.log"));
+  const int status = RunHostProcess({kScanner, "-f", "-v", bundle_}, Environment(File("config")),
+                                    path_, File("scan.log"));
   if (status != 0)
     return "";
   std::error_code error;
@@ -66,10 +66,15 @@ std::string ArdourWorkspace::Scan() const {
 }
 
 int ArdourWorkspace::RunLua(const std::string& script, const std::vector<std::string>& args,
-                            const std::string& exportFolder, const std::string& log) const {
+                            const std::string& exportFolder, const std::string& configFolder,
+                            const std::string& log) const {
   std::vector<std::string> argv = {kLuaSession, script};
   argv.insert(argv.end(), args.begin(), args.end());
-  std::vector<std::string> environment = Environment();
+  std::error_code error;
+  fs::create_directories(configFolder + "/ardour7", error);
+  if (error)
+    return -1;
+  std::vector<std::string> environment = Environment(configFolder);
   environment.push_back("ARDOUR_EXPORT_FORMATS_PATH=" + exportFolder);
   return RunHostProcess(argv, environment, path_, log);
 }

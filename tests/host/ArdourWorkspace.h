@@ -26,12 +26,17 @@ public:
   std::string Scan() const;
 
   // Runs `script` in luasession (through Debian's ardour7-lua, which sets Ardour's own paths),
-  // with export formats also taken from `exportFolder`. Returns the exit status; output in `log`.
+  // with export formats also taken from `exportFolder` and Ardour's configuration in
+  // `configFolder` (made if missing). Runs at the same time need a configuration folder each:
+  // every session rewrites its scan log, plug-in statistics and recent-session list there. The
+  // scan's cache is shared; sessions only read it. Returns the exit status, -1 if it could not
+  // be started; output in `log`.
   int RunLua(const std::string& script, const std::vector<std::string>& args,
-             const std::string& exportFolder, const std::string& log) const;
+             const std::string& exportFolder, const std::string& configFolder,
+             const std::string& log) const;
 
 private:
-  std::vector<std::string> Environment() const;
+  std::vector<std::string> Environment(const std::string& configFolder) const;
 
   std::string path_;
   std::string bundle_;

@@ -56,6 +56,10 @@ end
 -- A session of one mono track into a mono master, with nothing between them that could alter a
 -- sample: no fades, no panner, no second channel.
 local function makeSession()
+  -- No automatic connections: the track's input stays unconnected (only the region is heard) and
+  -- its output is connected to the master below, before the session is saved.
+  ARDOUR.config():set_input_auto_connect(0)  -- "Manually"
+  ARDOUR.config():set_output_auto_connect(0)
   if not create_session(sessionFolder, name, rate) then fail("cannot create a session in %s", sessionFolder) end
   local config = Session:cfg()
   config:set_use_region_fades(false)
@@ -69,9 +73,15 @@ local function makeSession()
     end
   end
   local tracks = Session:new_audio_track(1, 1, nil, 1, "track", ARDOUR.PresentationInfo.max_order,
-                                         ARDOUR.TrackMode.Normal, true)
+                                         ARDOUR.TrackMode.Normal, false)
   if tracks:size() ~= 1 then fail("cannot add a track") end
-  tracks:front():input():disconnect_all(nil)  -- hear only the region, not the backend's inputs
+  -- Connected here, by hand: Ardour's own auto-connection (switched off above) runs in a thread of
+  -- its own and, under load, had not yet run when the session was saved, so the track was saved
+  -- unconnected and every export was silent.
+  local output = tracks:front():output()
+  if output:connect(output:audio(0), master:input():audio(0):name(), nil) ~= 0 then
+    fail("cannot connect the track to the master")
+  end
   Session:save_state("", false, false, false, false, false)
 end
 makeSession()
@@ -122,6 +132,11 @@ for route in Session:get_routes():iter() do
   if route:name() == "track" then track = route:to_track() end
 end
 if not track or track:playlist():n_regions() ~= 1 then fail("the track did not get the input region") end
+-- What was saved is what plays: a track that does not reach the master exports silence.
+if not track:output():audio(0):connected_to(Session:master_out():input():audio(0):name()) then
+  fail("the track's output is not connected to the master")
+end
+if track:input():audio(0):connected() then fail("the track's input is connected to the backend") end
 
 local processor = ARDOUR.LuaAPI.new_plugin(Session, "Velmora", ARDOUR.PluginType.VST3, "")
 if processor:isnil() then fail("Ardour could not instantiate Velmora") end
@@ -176,7 +191,9 @@ end
 
 for k, job in ipairs(jobs) do
   applyJob(job)
-  ARDOUR.LuaAPI.wait_for_process_callback(8, 2000)  -- the changes reach the plug-in in process calls
+  -- The changes reach the plug-in in process calls. Generous: a loaded machine may be slow, and
+  -- the wait ends as soon as the calls have run.
+  if not ARDOUR.LuaAPI.wait_for_process_callback(8, 20000) then fail("the engine stopped processing") end
   local export = Session:simple_export()  -- one per file: a used one exports nothing more
   if not export:set_preset(exportPreset) then fail("no export preset %s on ARDOUR_EXPORT_FORMATS_PATH", exportPreset) end
   export:set_folder(folder .. "/export")
