@@ -259,14 +259,6 @@ void UniversalFixedDelayLineFilter::SetDelay(std::int64_t samples) {
   delay = samples;
 }
 
-void UniversalFixedDelayLineFilter::SetBlend(double gain) {
-  blend = gain;
-}
-
-void UniversalFixedDelayLineFilter::SetFeedforward(double gain) {
-  feedforward = gain;
-}
-
 void UniversalFixedDelayLineFilter::SetFeedback(double gain) {
   // Written so that NaN fails as well: it would poison the line until the next FullSetup.
   if (!(std::fabs(gain) <= 1.0)) {

@@ -103,13 +103,6 @@ void IEffectBase::ShowEditor(bool show) {
     PushNormalizedValues(*editor);
 }
 
-IEditorGraphics* IEffectBase::ShowingEditor() {
-  if (editorShows > 0)
-    return editor.get();
-  editorBehind = true;
-  return nullptr;
-}
-
 void IEffectBase::RefreshEditorControls() {
   if (!editor)
     return;

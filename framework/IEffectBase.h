@@ -126,7 +126,10 @@ public:
   // otherwise and notes that the controls fell behind, and the next showing brings every control
   // up to its parameter's normalised value before the window opens.
   void ShowEditor(bool show);
-  IEditorGraphics* ShowingEditor();
+  IEditorGraphics* ShowingEditor() {
+    editorBehind = editorBehind || editorShows == 0;
+    return editorShows > 0 ? editor.get() : nullptr;
+  }
 
   // Distinct non-empty parameter groups; the unit number of a group is its position + 1.
   // Returns the group's position (appending it if new), or -1 for an empty or null group.
