@@ -3,7 +3,8 @@
 // parameter point or four per block; beside it, in the same run, a hand-written reference kernel
 // of the same arithmetic (samples in, the double ring of the delay line, samples out) and a plain
 // copy. The in-process ProcessBlock of the effect runs against its reference kernel too, and the
-// silence after a burst through 90 % feedback against noise. After the usual report it prints
+// silence after a burst through 90 % feedback against noise. process() also runs as from a host
+// whose audio thread already flushes subnormals (most do). After the usual report it prints
 // the ratios, and the figures measured the same way before the audio path was reworked.
 //
 //   bench_process [--module=PATH] [benchmark flags]
@@ -19,6 +20,7 @@
 #include "tools/vst3host/ParameterChanges.h"
 
 #include <benchmark/benchmark.h>
+#include <xmmintrin.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -95,8 +97,23 @@ IPtr<host::ParameterChanges> FourPoints(double shift) {
   return changes;
 }
 
+// The host's floating-point mode for the scope: with `flush`, subnormals flushed to zero and
+// taken as zero, as most hosts run their audio threads; otherwise this program's own mode.
+class HostMode {
+public:
+  explicit HostMode(bool flush) : saved(_mm_getcsr()) {
+    if (flush)
+      _mm_setcsr(saved | 0x8040);
+  }
+  ~HostMode() { _mm_setcsr(saved); }
+
+private:
+  unsigned saved;
+};
+
 template <class Sample>
-void Process(benchmark::State& state, int frames, bool points) {
+void Process(benchmark::State& state, int frames, bool points, bool flushingHost = false) {
+  HostMode mode(flushingHost);
   Instance instance(*LoadedModule(), sizeof(Sample) == 8 ? kSample64 : kSample32, frames);
   std::vector<Sample> in = Noise<Sample>(static_cast<size_t>(frames), 3), out(in.size());
   IPtr<host::ParameterChanges> changes[] = {FourPoints(0.0), FourPoints(0.001)};
@@ -191,6 +208,9 @@ void Register(int frames) {
                                [=](benchmark::State& s) { Process<Sample>(s, frames, false); });
   benchmark::RegisterBenchmark(Name("process+4points", bits, frames).c_str(),
                                [=](benchmark::State& s) { Process<Sample>(s, frames, true); });
+  benchmark::RegisterBenchmark(
+      Name("process-ftz-host", bits, frames).c_str(),
+      [=](benchmark::State& s) { Process<Sample>(s, frames, false, true); });
   benchmark::RegisterBenchmark(Name("kernel", bits, frames).c_str(),
                                [=](benchmark::State& s) { Kernel<Sample>(s, frames); });
   benchmark::RegisterBenchmark(Name("copy", bits, frames).c_str(),
@@ -262,8 +282,9 @@ int main(int argc, char** argv) {
   const auto t = [&](const std::string& name) {
     return reporter.TimeOf(name);
   };
-  std::printf("\n%5s %7s %11s %11s %11s %9s %9s %13s %7s\n", "bits", "frames", "process ns",
-              "kernel ns", "copy ns", "ratio", "+4 points", "points/block", "x copy");
+  std::printf("\n%5s %7s %11s %11s %11s %9s %9s %13s %7s %9s %9s\n", "bits", "frames", "process ns",
+              "kernel ns", "copy ns", "ratio", "+4 points", "points/block", "x copy", "ftz host",
+              "ftz ratio");
   for (int bits : {32, 64}) {
     for (int frames : kFrameCounts) {
       const double process = t(Name("process", bits, frames));
@@ -271,13 +292,14 @@ int main(int argc, char** argv) {
       const double kernel = t(Name("kernel", bits, frames));
       const double copy = t(Name("copy", bits, frames));
       const double block512 = t(Name("process", bits, 512));
+      const double ftz = t(Name("process-ftz-host", bits, frames));
       if (process <= 0.0 || kernel <= 0.0)
         continue;
       // The cost of four points as a share of a 512-frame block.
-      std::printf("%5d %7d %11.1f %11.1f %11.1f %9.2f %9.1f %13.2f %7.1f\n", bits, frames, process,
-                  kernel, copy, process / kernel, points,
+      std::printf("%5d %7d %11.1f %11.1f %11.1f %9.2f %9.1f %13.2f %7.1f %9.1f %9.2f\n", bits,
+                  frames, process, kernel, copy, process / kernel, points,
                   block512 > 0.0 && points > 0.0 ? (points - process) / block512 : 0.0,
-                  copy > 0.0 ? process / copy : 0.0);
+                  copy > 0.0 ? process / copy : 0.0, ftz, ftz / kernel);
     }
   }
   std::printf("\n%13s %7s %15s %11s %9s\n", "in-process", "frames", "ProcessBlock ns", "kernel ns",

@@ -64,6 +64,10 @@ bool AllZeroBits(const T* values, std::int64_t count) {
 // - FullSetup silences the line but not the working buffer: it clears every other slot at once and
 //   marks the previous block's slots `stale`; they are cleared as soon as the next block has read
 //   them (delay 0) or before it reads them as delayed values (delay > 0).
+//
+// Only the `written` slots before `head` may hold anything but +0.0: FullSetup clears those (and
+// no others), so a set-up after a short run, or a second set-up after the first, costs in
+// proportion to what the blocks wrote, not to M.
 struct UniversalFixedDelayLineFilter::State {
   explicit State(std::int64_t slots)
       : storage(static_cast<std::size_t>(slots + pageSamples), 0.0), length(slots) {
@@ -85,6 +89,9 @@ struct UniversalFixedDelayLineFilter::State {
 
   // How many slots before `head` hold the previous block's values.
   std::int64_t PreviousInLine() const { return std::min(previous, length); }
+
+  // After `count` slots from `head` on have been written and `head` has moved past them.
+  void Wrote(std::int64_t count) { written = std::min(written + count, length); }
 
   // Sets `count` slots from `slot` on, wrapping, to 0.0.
   void Clear(std::int64_t slot, std::int64_t count) {
@@ -142,6 +149,7 @@ struct UniversalFixedDelayLineFilter::State {
   bool stale = false;         // the previous block's slots hold values from before FullSetup
   std::int64_t zeros = 0;     // the most recent values of w that are +0.0, at most M
   bool silent = false;        // the last block read silence into a ring of +0.0
+  std::int64_t written = 0;   // the slots before `head` that may hold other values than +0.0
   std::vector<double> work;   // w of the last block longer than the line
   const SampleKernels& kernels = SampleKernels::Best();
 };
@@ -158,6 +166,7 @@ void UniversalFixedDelayLineFilter::State::ComputeDelayed(const S* x, S* y, std:
            mix.delayed(x + t, line + read, line + write, y + t, count, gains, d);
          });
   head = After(head, size);
+  Wrote(size);
 }
 
 // D = 0, N <= M: each w[t] feeds back the previous block's value at t, 0.0 past its end. A write
@@ -184,6 +193,7 @@ void UniversalFixedDelayLineFilter::State::ComputeUndelayed(const S* x, S* y, st
     stale = false;
   }
   head = After(head, size);
+  Wrote(size);
 }
 
 // N > M, computed the plain way: w in the working buffer, then its last M values into the ring.
@@ -225,6 +235,7 @@ void UniversalFixedDelayLineFilter::State::ComputeLong(const S* x, S* y, std::in
   // The ring keeps the block's last M values, the oldest in slot 0.
   std::copy_n(w + size - length, length, line);
   head = 0;
+  written = length;
   zeros = 0;  // not counted: no block of the effect is this long
 }
 
@@ -248,14 +259,6 @@ void UniversalFixedDelayLineFilter::SetDelay(std::int64_t samples) {
   delay = samples;
 }
 
-void UniversalFixedDelayLineFilter::SetBlend(double gain) {
-  blend = gain;
-}
-
-void UniversalFixedDelayLineFilter::SetFeedforward(double gain) {
-  feedforward = gain;
-}
-
 void UniversalFixedDelayLineFilter::SetFeedback(double gain) {
   // Written so that NaN fails as well: it would poison the line until the next FullSetup.
   if (!(std::fabs(gain) <= 1.0)) {
@@ -267,7 +270,12 @@ void UniversalFixedDelayLineFilter::SetFeedback(double gain) {
 void UniversalFixedDelayLineFilter::FullSetup() {
   State& s = *state;
   const std::int64_t kept = s.PreviousInLine();
-  s.Clear(s.head, s.length - kept);
+  // Every slot but the `kept` ones before the head becomes +0.0: of the written slots, those
+  // older than the kept ones; the rest hold +0.0 already.
+  if (s.written > kept) {
+    s.Clear(s.Before(s.head, s.written), s.written - kept);
+    s.written = kept;
+  }
   s.stale = kept > 0;
   s.zeros = 0;
   s.silent = false;

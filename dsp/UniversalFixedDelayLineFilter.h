@@ -19,8 +19,8 @@ public:
 
   // Throws std::out_of_range unless 0 <= delay < M; the line keeps its contents.
   void SetDelay(std::int64_t delay);
-  void SetBlend(double gain);
-  void SetFeedforward(double gain);
+  void SetBlend(double gain) { blend = gain; }
+  void SetFeedforward(double gain) { feedforward = gain; }
   // Throws std::out_of_range unless -1 <= gain <= 1 (NaN is refused too).
   void SetFeedback(double gain);
 

@@ -132,6 +132,10 @@ int64_t Velmora::CurrentTailSamples() {
 
 void Velmora::ParameterChanged(int index) {
   IEffectLock guard(*this);
+  ParameterChangedLocked(index);
+}
+
+void Velmora::ParameterChangedLocked(int index) {
   const IParameter* parameter =
       index >= 0 && index < kParameterCount ? GetParameter(index) : nullptr;
   if (!parameter)
@@ -160,7 +164,7 @@ void Velmora::ParameterChanged(int index) {
   } catch (...) {
     // Every value is limited above so that no filter refuses it.
     VELMORA_UNEXPECTED("a filter refused a parameter value");
-    // A refused setting keeps the previous one; the guard releases the lock.
+    // A refused setting keeps the previous one.
   }
 }
 

@@ -29,6 +29,8 @@ public:
   void PrepareToProcess() override;
   // Maps parameter `index` (0..3) onto the delay filter; other indexes do nothing. Takes the lock.
   void ParameterChanged(int index) override;
+  // The same, the caller holding the lock.
+  void ParameterChangedLocked(int index) override;
   // Channel 0 of each side only, straight through the delay line (the source and the sink are
   // the chain's model; the block needs neither copy). frames <= 0 or a missing channel 0 does
   // nothing. Runs with subnormals flushed to zero. No lock of its own: the caller holds it.

@@ -79,13 +79,28 @@ void IEffectBase::AttachEditor(IEditorGraphics* graphics) {
   if (!graphics)
     return;
   IEffectLock guard(*this);
-  for (int i = 0; i < ParameterCount(); ++i) {
-    graphics->UpdateControlsFromParam(i, parameters[static_cast<size_t>(i)]->GetNormalizedValue(),
-                                      true);
-  }
+  PushNormalizedValues(*graphics);
   graphics->PrepareDrawing();
   if (graphics != editor.get())
     editor.reset(graphics);
+}
+
+void IEffectBase::PushNormalizedValues(IEditorGraphics& graphics) {
+  for (int i = 0; i < ParameterCount(); ++i) {
+    graphics.UpdateControlsFromParam(i, parameters[static_cast<size_t>(i)]->GetNormalizedValue(),
+                                     true);
+  }
+  editorBehind = false;
+}
+
+void IEffectBase::ShowEditor(bool show) {
+  IEffectLock guard(*this);
+  if (!show) {
+    editorShows = editorShows > 0 ? editorShows - 1 : 0;
+    return;
+  }
+  if (editorShows++ == 0 && editorBehind && editor)
+    PushNormalizedValues(*editor);
 }
 
 void IEffectBase::RefreshEditorControls() {

@@ -41,6 +41,9 @@ public:
   virtual ~IEffectBase();                    // destroys the editor first
   virtual void PrepareToProcess();           // default: takes and releases the lock
   virtual void ParameterChanged(int index);  // default: takes and releases the lock
+  // ParameterChanged for a caller that holds the lock already (the process call applying the
+  // host's queues), which spares it taking the lock once more. Default: ParameterChanged.
+  virtual void ParameterChangedLocked(int index) { ParameterChanged(index); }
   virtual void ProcessBlock(double** inputs, double** outputs, int frames);  // default: PassThrough
   virtual void EditorOpened() {}
   virtual void EditorClosing() {}
@@ -117,6 +120,16 @@ public:
   const IParameter* GetParameter(int index) const;
   int ParameterCount() const { return static_cast<int>(parameters.size()); }
   IEditorGraphics* GetEditor() const { return editor.get(); }
+  // The editor shows while a host view of it is attached (ShowEditor(true) per view attached,
+  // ShowEditor(false) per view removed); both take the lock. Host changes from the process call
+  // reach the controls only while it shows: ShowingEditor (called under the lock) answers null
+  // otherwise and notes that the controls fell behind, and the next showing brings every control
+  // up to its parameter's normalised value before the window opens.
+  void ShowEditor(bool show);
+  IEditorGraphics* ShowingEditor() {
+    editorBehind = editorBehind || editorShows == 0;
+    return editorShows > 0 ? editor.get() : nullptr;
+  }
 
   // Distinct non-empty parameter groups; the unit number of a group is its position + 1.
   // Returns the group's position (appending it if new), or -1 for an empty or null group.
@@ -199,6 +212,8 @@ public:
 
 private:
   void ParseChannelText(const char* channelText);
+  // Every parameter's normalised value to `graphics`; the controls are up to date then.
+  void PushNormalizedValues(IEditorGraphics& graphics);
   void ConvertOutputsToSingle(int frames);
   int ClampFrames(int frames) const;
 
@@ -225,6 +240,8 @@ private:
   std::unique_ptr<IBypassDelayLine> bypassDelayLine;
   std::vector<std::string> parameterGroups;
   std::unique_ptr<IEditorGraphics> editor;
+  int editorShows = 0;        // attached views, under the lock
+  bool editorBehind = false;  // a host change did not reach the controls, under the lock
   std::vector<std::unique_ptr<IParameter>> parameters;
   std::vector<std::unique_ptr<IPresetSlot>> presets;
   std::vector<double*> inputs;

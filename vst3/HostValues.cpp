@@ -3,13 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-bool TakeHostValue(double& value) {
-  if (!std::isfinite(value))
-    return false;
-  value = std::clamp(value, 0.0, 1.0);
-  return true;
-}
-
 int PresetForValue(double value, int count) {
   if (count <= 0)
     return 0;

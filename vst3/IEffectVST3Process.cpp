@@ -121,8 +121,9 @@ bool IEffectVST3::RenderDirect(const ProcessData& data, int32 piece, bool double
 }
 
 bool IEffectVST3::IsOutputBusActive(int32 index) const {
+  // The list holds audio buses only (the binding appends no other kind).
   const Bus* ours = audioOutputs.at(index);
-  return ours && ours->getMediaType() == kAudio && ours->isActive();
+  return ours && ours->isActive();
 }
 
 void IEffectVST3::SilenceOutputs(ProcessData& data) {
@@ -191,9 +192,10 @@ void IEffectVST3::ApplyHostChange(ParamID id, double value) {
   } else if (id < static_cast<ParamID>(ParameterCount())) {
     const int index = static_cast<int>(id);
     GetParameter(index)->SetNormalizedValue(value);
-    if (GetEditor())
-      GetEditor()->UpdateControlsFromParam(index, value, true);
-    ParameterChanged(index);
+    // An editor that shows nowhere is brought up to date when it shows again.
+    if (IEditorGraphics* editor = ShowingEditor())
+      editor->UpdateControlsFromParam(index, value, true);
+    ParameterChangedLocked(index);  // process() holds the lock
   }
 }
 

@@ -36,6 +36,7 @@ IEffectVST3View::~IEffectVST3View() {
     }
     runLoop.reset();
   }
+  Show(false);
   plugin.ForgetView(this);
   plugin.release();  // may destroy the plug-in
 }
@@ -53,19 +54,25 @@ tresult PLUGIN_API IEffectVST3View::attached(void* parent, FIDString type) {
     IEditorGraphics* editor = plugin.GetEditor();
     if (!editor)
       return kResultFalse;
+    // Showing first: the window opens with the current values.
+    const bool wasShowing = showing;
+    Show(true);
     if (IsWindowType(type)) {
+      // A window that could not be made is no success: the host would show an empty frame.
       if (kNeedsRunLoop) {
         runLoop.reset(EditorRunLoop::Find(getFrame(), plugin.getHostContext()));
-        if (!runLoop)
-          return kResultFalse;
-        editor->SetRunLoop(runLoop.get());
-        if (!editor->OpenEditorWindow(parent)) {
-          editor->SetRunLoop(nullptr);
+        if (runLoop)
+          editor->SetRunLoop(runLoop.get());
+        if (!runLoop || !editor->OpenEditorWindow(parent)) {
+          if (runLoop)
+            editor->SetRunLoop(nullptr);
           runLoop.reset();
+          Show(wasShowing);
           return kResultFalse;
         }
       } else if (!editor->OpenEditorWindow(parent)) {
-        return kResultFalse;  // no window made: the host would show an empty frame
+        Show(wasShowing);
+        return kResultFalse;
       }
     }
     plugin.EditorOpened();
@@ -82,10 +89,18 @@ tresult PLUGIN_API IEffectVST3View::removed() {
         editor->SetRunLoop(nullptr);
     }
     runLoop.reset();
+    Show(false);
     return kResultOk;
   });
   CPluginView::removed();  // the parent is cleared in every case
   return result;
+}
+
+void IEffectVST3View::Show(bool show) {
+  if (show != showing) {
+    plugin.ShowEditor(show);
+    showing = show;
+  }
 }
 
 tresult PLUGIN_API IEffectVST3View::getSize(ViewRect* size) {

@@ -21,12 +21,14 @@ public:
   // kResultTrue, with an editor, only for this platform's window type: exactly "HWND" on
   // Windows, exactly "X11EmbedWindowID" on Linux.
   vst::tresult PLUGIN_API isPlatformTypeSupported(vst::FIDString type) override;
-  // Opens the editor window for this platform's type; then, for any type, the plug-in's
-  // EditorOpened(). When no window could be made, kResultFalse and nothing more. An X11 window
-  // runs on the host's run loop (from the frame, else the host context): without one, the same.
+  // The editor shows (the plug-in's ShowEditor), then its window opens for this platform's type;
+  // then, for any type, the plug-in's EditorOpened(). When no window could be made, kResultFalse
+  // and the showing undone. An X11 window runs on the host's run loop (from the frame, else the
+  // host context): without one, the same.
   vst::tresult PLUGIN_API attached(void* parent, vst::FIDString type) override;
-  // The plug-in's EditorClosing(), then the window is closed and the run loop let go; the
-  // parent is cleared.
+  // The plug-in's EditorClosing(), then the window is closed, the run loop let go and the editor
+  // no longer shows in this view; the parent is cleared. A view destroyed while attached closes
+  // its window on the host's loop and stops showing too.
   vst::tresult PLUGIN_API removed() override;
   // Keys the host forwards: kResultTrue only when the editor used the key.
   vst::tresult PLUGIN_API onKeyDown(vst::char16 key, vst::int16 keyCode,
@@ -39,6 +41,10 @@ public:
   IEffectVST3& Plugin() const { return plugin; }
 
 private:
+  // Counts this view once among those the plug-in's editor shows in, or no more.
+  void Show(bool show);
+
   IEffectVST3& plugin;
   std::unique_ptr<EditorRunLoop> runLoop;  // while an X11 window is open
+  bool showing = false;                    // attached, and counted by the plug-in
 };

@@ -341,13 +341,22 @@ TEST(EffectVST3, AFailingParameterChangeIsContainedAndReleasesTheLock) {
   EXPECT_TRUE(LockIsFree(*plugin));
 }
 
-TEST(EffectVST3, HostChangesReachTheEditorAndTheEffect) {
+// A plug-in set up for 64-bit blocks, with an editor that logs into `editorLog`.
+IPtr<TestPlugin> ProcessingWithEditor(EventLog& editorLog) {
   auto plugin = MakePlugin();
-  EventLog editorLog;
   plugin->AttachEditor(new FakeEditor(editorLog));
-  ASSERT_EQ(plugin->initialize(Host()->asUnknown()), kResultOk);
   ProcessSetup setup{kRealtime, kSample64, 64, 44100.0};
-  ASSERT_EQ(plugin->setupProcessing(setup), kResultOk);
+  EXPECT_EQ(plugin->initialize(Host()->asUnknown()), kResultOk);
+  EXPECT_EQ(plugin->setupProcessing(setup), kResultOk);
+  return plugin;
+}
+
+TEST(EffectVST3, HostChangesReachTheEditorAndTheEffect) {
+  EventLog editorLog;
+  auto plugin = ProcessingWithEditor(editorLog);
+  auto view = IPtr<IPlugView>::adopt(plugin->createView("editor"));
+  int parent = 0;
+  ASSERT_EQ(view->attached(&parent, "HWND"), kResultOk);
   editorLog.clear();
   host::ParameterChanges changes;
   changes.addChange(3, 0, 0.25);
@@ -356,6 +365,43 @@ TEST(EffectVST3, HostChangesReachTheEditorAndTheEffect) {
   EXPECT_EQ(plugin->GetParameter(3)->GetValue(), 3.0);  // rounded to the integer step
   EXPECT_EQ(plugin->GetParameter(0)->GetValue(), 0.5);
   EXPECT_EQ(editorLog, EventLog{"update-normalized 3 0.250000"});
+}
+
+// While no view shows the editor, host changes reach only the effect; the next view brings every
+// control up to its parameter before its window opens, and a second view adds nothing.
+TEST(EffectVST3, AnEditorThatShowsNowhereCatchesUpWhenItShows) {
+  EventLog editorLog;
+  auto plugin = ProcessingWithEditor(editorLog);
+  int parent = 0;
+  auto first = IPtr<IPlugView>::adopt(plugin->createView("editor"));
+  ASSERT_EQ(first->attached(&parent, "HWND"), kResultOk);
+  ASSERT_EQ(first->removed(), kResultOk);
+  editorLog.clear();
+
+  host::ParameterChanges changes;
+  changes.addChange(3, 0, 0.25);
+  ASSERT_EQ(ProcessWith(*plugin, &changes), kResultOk);
+  EXPECT_TRUE(editorLog.empty());
+  EXPECT_EQ(plugin->GetParameter(3)->GetValue(), 3.0);
+
+  auto second = IPtr<IPlugView>::adopt(plugin->createView("editor"));
+  ASSERT_EQ(first->attached(&parent, "HWND"), kResultOk);
+  ASSERT_EQ(second->attached(&parent, "HWND"), kResultOk);
+  EXPECT_EQ(editorLog, (EventLog{"update-normalized 0 0.500000", "update-normalized 1 0.000000",
+                                 "update-normalized 2 0.000000", "update-normalized 3 0.300000",
+                                 "update-normalized 4 0.000000", "open-window", "open-window"}));
+
+  // One view closing leaves the other showing; with none left, changes wait again.
+  ASSERT_EQ(first->removed(), kResultOk);
+  editorLog.clear();
+  changes.clear();
+  changes.addChange(3, 0, 0.5);
+  ASSERT_EQ(ProcessWith(*plugin, &changes), kResultOk);
+  EXPECT_EQ(editorLog, EventLog{"update-normalized 3 0.500000"});
+  second.reset();  // destroyed while attached
+  editorLog.clear();
+  ASSERT_EQ(ProcessWith(*plugin, &changes), kResultOk);
+  EXPECT_TRUE(editorLog.empty());
 }
 
 TEST(EffectVST3, EditsAndLatencyReachTheComponentHandler) {
