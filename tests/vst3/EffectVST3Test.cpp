@@ -356,7 +356,7 @@ TEST(EffectVST3, HostChangesReachTheEditorAndTheEffect) {
   auto plugin = ProcessingWithEditor(editorLog);
   auto view = IPtr<IPlugView>::adopt(plugin->createView("editor"));
   int parent = 0;
-  ASSERT_EQ(view->attached(&parent, "HWND"), kResultOk);
+  ASSERT_EQ(AttachAsHost(*view, &parent), kResultOk);
   editorLog.clear();
   host::ParameterChanges changes;
   changes.addChange(3, 0, 0.25);
@@ -374,7 +374,7 @@ TEST(EffectVST3, AnEditorThatShowsNowhereCatchesUpWhenItShows) {
   auto plugin = ProcessingWithEditor(editorLog);
   int parent = 0;
   auto first = IPtr<IPlugView>::adopt(plugin->createView("editor"));
-  ASSERT_EQ(first->attached(&parent, "HWND"), kResultOk);
+  ASSERT_EQ(AttachAsHost(*first, &parent), kResultOk);
   ASSERT_EQ(first->removed(), kResultOk);
   editorLog.clear();
 
@@ -385,11 +385,12 @@ TEST(EffectVST3, AnEditorThatShowsNowhereCatchesUpWhenItShows) {
   EXPECT_EQ(plugin->GetParameter(3)->GetValue(), 3.0);
 
   auto second = IPtr<IPlugView>::adopt(plugin->createView("editor"));
-  ASSERT_EQ(first->attached(&parent, "HWND"), kResultOk);
-  ASSERT_EQ(second->attached(&parent, "HWND"), kResultOk);
-  EXPECT_EQ(editorLog, (EventLog{"update-normalized 0 0.500000", "update-normalized 1 0.000000",
-                                 "update-normalized 2 0.000000", "update-normalized 3 0.300000",
-                                 "update-normalized 4 0.000000", "open-window", "open-window"}));
+  ASSERT_EQ(AttachAsHost(*first, &parent), kResultOk);
+  ASSERT_EQ(AttachAsHost(*second, &parent), kResultOk);
+  EXPECT_EQ(WithoutRunLoop(editorLog),
+            (EventLog{"update-normalized 0 0.500000", "update-normalized 1 0.000000",
+                      "update-normalized 2 0.000000", "update-normalized 3 0.300000",
+                      "update-normalized 4 0.000000", "open-window", "open-window"}));
 
   // One view closing leaves the other showing; with none left, changes wait again.
   ASSERT_EQ(first->removed(), kResultOk);
@@ -397,7 +398,7 @@ TEST(EffectVST3, AnEditorThatShowsNowhereCatchesUpWhenItShows) {
   changes.clear();
   changes.addChange(3, 0, 0.5);
   ASSERT_EQ(ProcessWith(*plugin, &changes), kResultOk);
-  EXPECT_EQ(editorLog, EventLog{"update-normalized 3 0.500000"});
+  EXPECT_EQ(WithoutRunLoop(editorLog), EventLog{"update-normalized 3 0.500000"});
   second.reset();  // destroyed while attached
   editorLog.clear();
   ASSERT_EQ(ProcessWith(*plugin, &changes), kResultOk);

@@ -66,14 +66,6 @@ TEST(EffectVST3View, TheViewOutlivesThePluginsOtherReferences) {
   EXPECT_TRUE(destroyed);
 }
 
-#ifdef _WIN32
-constexpr FIDString kOwnType = "HWND";
-constexpr FIDString kOtherType = "X11EmbedWindowID";
-#else
-constexpr FIDString kOwnType = "X11EmbedWindowID";
-constexpr FIDString kOtherType = "HWND";
-#endif
-
 // A plug-in with a recording editor, and a view of it.
 class ViewWithEditor : public ::testing::Test {
 protected:

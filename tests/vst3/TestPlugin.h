@@ -3,7 +3,11 @@
 #include "framework/FourCharCode.h"
 #include "framework/IEditorGraphics.h"
 #include "platform/vst3sdk/IPtr.h"
+#include "tools/vst3host/PlugFrame.h"
+#include "tools/vst3host/RunLoop.h"
 #include "vst3/IEffectVST3.h"
+
+#include <algorithm>
 
 #include <stdexcept>
 #include <string>
@@ -11,6 +15,33 @@
 
 // What the binding did to a plug-in and its editor, in order ("EditorOpened", "open-window", ...).
 using EventLog = std::vector<std::string>;
+
+// This platform's window type for views, and another platform's.
+#ifdef _WIN32
+constexpr vst::FIDString kOwnType = "HWND";
+constexpr vst::FIDString kOtherType = "X11EmbedWindowID";
+#else
+constexpr vst::FIDString kOwnType = "X11EmbedWindowID";
+constexpr vst::FIDString kOtherType = "HWND";
+#endif
+
+// Attaches a view as this platform's hosts do: in their window type, with a frame offering a run
+// loop (which an X11 window needs; the frame lives as long as the test program).
+inline vst::tresult AttachAsHost(vst::IPlugView& view, void* parent) {
+  static vst::host::PlugFrame* const frame =
+      new vst::host::PlugFrame(vst::IPtr<vst::host::RunLoop>::adopt(new vst::host::RunLoop));
+  view.setFrame(frame);
+  return view.attached(parent, kOwnType);
+}
+
+// The editor's log without the run loop handed over and taken back around an X11 window.
+inline EventLog WithoutRunLoop(EventLog log) {
+  log.erase(
+      std::remove_if(log.begin(), log.end(),
+                     [](const std::string& e) { return e == "run-loop" || e == "no-run-loop"; }),
+      log.end());
+  return log;
+}
 
 // An editor of 300 x 100 that records what it is asked to do. With a run loop given it watches
 // descriptor 0 and starts a 40 ms timer while open, as a window on the host's loop would; its
