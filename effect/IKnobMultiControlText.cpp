@@ -10,6 +10,10 @@ namespace {
 constexpr int kTextHeight = 20;
 constexpr int kValueSize = 24;  // the formatted value
 constexpr int kTextSize = 64;   // value, space and unit; a longer unit is cut
+// The read-out is centred on the text area and drawn in full where it is wider ("1000.0 ms" is),
+// so the control repaints and presents this far beyond its own sides: otherwise a changed value
+// would show cut to the control's width, with the ends of a longer earlier one left beside it.
+constexpr int kTextOverhang = 24;
 
 }  // namespace
 
@@ -23,6 +27,8 @@ IKnobMultiControlText::IKnobMultiControlText(IEffectBase* plugin, const IRectang
       unit(unit ? unit : "") {
   textStyle = style;
   promptDisabled = false;
+  drawArea =
+      IRectangle(area.left - kTextOverhang, area.top, area.right + kTextOverhang, area.bottom);
 }
 
 void IKnobMultiControlText::MouseDown(int x, int y, const IMouseState& state) {

@@ -75,7 +75,8 @@ TEST_F(VelmoraEditorTest, Layout) {
   IKnobMultiControlText* readout = Readout();
   ASSERT_NE(readout, nullptr);
   EXPECT_EQ(readout->GetParamIndex(), 0);
-  EXPECT_EQ(readout->GetDrawArea(), IRectangle(25, 26, 68, 90));
+  // Drawn and presented beyond its sides, where its longest read-out reaches.
+  EXPECT_EQ(readout->GetDrawArea(), IRectangle(1, 26, 92, 90));
   EXPECT_EQ(readout->GetTargetArea(), IRectangle(25, 26, 68, 90));
   EXPECT_EQ(readout->GetTextArea(), IRectangle(25, 70, 68, 90));
   EXPECT_EQ(readout->GetImageArea(), IRectangle(25, 26, 68, 69));
@@ -194,6 +195,29 @@ TEST_F(VelmoraEditorTest, LongReadoutIsDrawnInFull) {
     for (int x : {22, 23, 24, 68, 69, 70})
       outside += ((before.PixelAt(x, y) >> 8) & 0xFF) < 100;
   EXPECT_GT(outside, 0) << "\"1000.0 ms\" is wider than the 43-pixel area and is not clipped";
+}
+
+// On screen only the dirty area is repainted: a read-out that grows ("1.0 ms" to "1000.0 ms")
+// must show whole, and one that shrinks again must leave nothing of the longer text behind.
+TEST_F(VelmoraEditorTest, AChangedReadoutShowsWholeOnScreen) {
+  MenuVelmora other;
+  IGraphicsHeadless* fresh = HeadlessVelmoraEditor(other);
+  ASSERT_NE(fresh, nullptr);
+  editor->PaintAll();
+  for (double delay : {1000.0, 1.0, 360.0}) {
+    SCOPED_TRACE(delay);
+    effect.GetParameter(0)->SetValue(delay);
+    editor->UpdateControlsFromParam(0, delay, false);
+    editor->Tick();
+    other.GetParameter(0)->SetValue(delay);
+    fresh->UpdateControlsFromParam(0, delay, false);
+    fresh->PaintAll();
+    int different = 0;
+    for (int y = 0; y < 100; ++y)
+      for (int x = 0; x < 300; ++x)
+        different += editor->GetScreen()->PixelAt(x, y) != fresh->GetScreen()->PixelAt(x, y);
+    EXPECT_EQ(different, 0) << "the screen after the tick against a whole new paint";
+  }
 }
 
 TEST_F(VelmoraEditorTest, PressOnTheReadoutOpensTheEntry) {
