@@ -14,6 +14,7 @@
 #include "effect/VelmoraConstants.h"
 #include "platform/vst3sdk/IPtr.h"
 #include "platform/vst3sdk/VstInterfaces.h"
+#include "testing/Noise.h"
 #include "tools/vst3host/HostApplication.h"
 #include "tools/vst3host/Module.h"
 #include "tools/vst3host/MonoBlock.h"
@@ -39,16 +40,6 @@ std::string modulePath = VELMORA_BENCH_MODULE;
 constexpr int kLine = VelmoraConstants::kDelayLineLength;
 constexpr int kDelay = 44;  // 1 ms at 44100 Hz, the default
 const int kFrameCounts[] = {32, 64, 512, 4096};
-
-template <class Sample>
-std::vector<Sample> Noise(size_t count, unsigned seed) {
-  std::mt19937 random(seed);
-  std::uniform_real_distribution<double> signal(-1.0, 1.0);
-  std::vector<Sample> samples(count);
-  for (Sample& s : samples)
-    s = static_cast<Sample>(signal(random));
-  return samples;
-}
 
 // One instance from the module, initialised, buses active, set up and active.
 class Instance {

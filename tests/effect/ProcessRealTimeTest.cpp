@@ -3,6 +3,7 @@
 // slow calls made from the user-interface thread.
 #include "effect/Velmora.h"
 #include "platform/vst3sdk/IPtr.h"
+#include "testing/Noise.h"
 #include "tools/vst3host/ComponentHandler.h"
 #include "tools/vst3host/HostApplication.h"
 #include "tools/vst3host/MemoryStream.h"
@@ -49,16 +50,6 @@ struct Hosted {
   IPtr<IAudioProcessor> processor;
   IPtr<IEditController> controller;
 };
-
-template <class Sample>
-std::vector<Sample> Noise(size_t count, unsigned seed) {
-  std::mt19937 random(seed);
-  std::uniform_real_distribution<double> signal(-1.0, 1.0);
-  std::vector<Sample> samples(count);
-  for (Sample& s : samples)
-    s = static_cast<Sample>(signal(random));
-  return samples;
-}
 
 // With 90 % feedback the echoes of a burst fall by 0.9 every 1 ms; the line used to settle into a
 // cycle of the smallest subnormal values and never reach zero. Flushed, the echoes reach +0.0

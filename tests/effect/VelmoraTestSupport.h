@@ -1,6 +1,7 @@
 #pragma once
 
 #include "effect/Velmora.h"
+#include "testing/Noise.h"
 
 #include <cstdint>
 #include <random>
@@ -26,15 +27,6 @@ inline std::vector<double> Render(Velmora& effect, std::vector<double> input,
     start += static_cast<size_t>(frames);
   }
   return output;
-}
-
-inline std::vector<double> Noise(size_t length, unsigned seed) {
-  std::mt19937 random(seed);
-  std::uniform_real_distribution<double> sample(-1.0, 1.0);
-  std::vector<double> signal(length);
-  for (double& x : signal)
-    x = sample(random);
-  return signal;
 }
 
 inline std::vector<double> Impulse(size_t length) {

@@ -1,5 +1,6 @@
 // Audio through the processor at both precisions, parameter queues, and the blocks a host
 // should not send but may.
+#include "testing/Noise.h"
 #include "tests/module/ModuleHost.h"
 
 #include <cmath>
@@ -12,15 +13,6 @@ namespace {
 constexpr int32 kPrecisions[] = {kSample32, kSample64};
 const char* Name(int32 precision) {
   return precision == kSample64 ? "64-bit" : "32-bit";
-}
-
-std::vector<double> Noise(size_t length, unsigned seed) {
-  std::mt19937 random(seed);
-  std::uniform_real_distribution<double> sample(-1.0, 1.0);
-  std::vector<double> signal(length);
-  for (double& x : signal)
-    x = sample(random);
-  return signal;
 }
 
 // The samples that are not 0, as (index, value).
