@@ -9,12 +9,6 @@ Bus* BusList::append(std::unique_ptr<Bus> bus) {
   return buses_.back().get();
 }
 
-Bus* BusList::at(int32 index) const {
-  if (index < 0 || index >= size())
-    return nullptr;
-  return buses_[static_cast<size_t>(index)].get();
-}
-
 bool BusList::remove(int32 index) {
   if (index < 0 || index >= size())
     return false;

@@ -19,8 +19,11 @@ public:
 
   // Takes ownership; null (bus destroyed) if it is null or of another media type.
   Bus* append(std::unique_ptr<Bus> bus);
-  Bus* at(int32 index) const;  // null outside the list
-  bool remove(int32 index);    // later buses move down by one
+  // Null outside the list. Inline: the audio thread asks for its output bus on every block.
+  Bus* at(int32 index) const {
+    return index >= 0 && index < size() ? buses_[static_cast<size_t>(index)].get() : nullptr;
+  }
+  bool remove(int32 index);  // later buses move down by one
   void clear() { buses_.clear(); }
 
   // The record of bus `index`, direction included; false outside the list.
