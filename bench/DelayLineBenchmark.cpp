@@ -7,6 +7,8 @@
 #include "dsp/InPointerFilter.h"
 #include "dsp/OutPointerFilter.h"
 #include "dsp/UniversalFixedDelayLineFilter.h"
+#include "testing/DelayChain.h"
+#include "testing/Noise.h"
 #include "testing/ReferenceDelayLine.h"
 
 #include <benchmark/benchmark.h>
@@ -31,33 +33,17 @@ enum class Way {
 
 template <typename Line>
 void Run(benchmark::State& state, Way way, std::int64_t frames, std::int64_t delay) {
-  Quorl::InPointerFilter source(nullptr, 1, 0, false);
-  Line line(lineLength);
-  Quorl::OutPointerFilter sink(nullptr, 1, 0, false);
-  line.ConnectInput(0, &source, 0);
-  sink.ConnectInput(0, &line, 0);
-  for (Quorl::BaseFilter* filter :
-       {static_cast<Quorl::BaseFilter*>(&source), static_cast<Quorl::BaseFilter*>(&line),
-        static_cast<Quorl::BaseFilter*>(&sink)}) {
-    filter->SetInputSamplingRate(44100);
-    filter->SetOutputSamplingRate(44100);
-  }
+  DelayChain<Line> chain(lineLength);
+  Line& line = chain.line;
   line.SetDelay(delay);
   line.SetBlend(1.0);
   line.SetFeedforward(0.5);
   line.SetFeedback(0.5);
 
-  std::mt19937 random(7);
-  std::uniform_real_distribution<double> signal(-1.0, 1.0);
-  std::vector<double> in(static_cast<std::size_t>(frames));
-  for (double& x : in) {
-    x = signal(random);
-  }
+  const std::vector<double> in = Noise(static_cast<std::size_t>(frames), 7);
   std::vector<double> out(in.size());
   auto block = [&] {
-    source.SetPointer(in.data(), frames);
-    sink.SetPointer(out.data(), frames);
-    sink.Process(frames);
+    chain.Block(in.data(), out.data(), frames);
   };
   block();  // the first block allocates and prepares the views the line reads and writes
   for (auto _ : state) {

@@ -1,5 +1,5 @@
 // Counts every allocation of the program, to show that steady processing allocates nothing.
-#include "tests/dsp/DelayChain.h"
+#include "testing/DelayChain.h"
 
 #include "dsp/UniversalFixedDelayLineFilter.h"
 

@@ -1,4 +1,4 @@
-#include "tests/dsp/DelayChain.h"
+#include "testing/DelayChain.h"
 
 #include "dsp/UniversalFixedDelayLineFilter.h"
 #include "testing/ReferenceDelayLine.h"

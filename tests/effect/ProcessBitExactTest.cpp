@@ -10,6 +10,7 @@
 #include "effect/Velmora.h"
 #include "effect/VelmoraConstants.h"
 #include "platform/vst3sdk/IPtr.h"
+#include "testing/DelayChain.h"
 #include "testing/ReferenceDelayLine.h"
 #include "tools/vst3host/HostApplication.h"
 #include "tools/vst3host/ParameterChanges.h"
@@ -32,36 +33,19 @@ constexpr ParamID kPresetId = 0x70727374;
 // The reference line behind a source and a sink, as the effect's chain was built.
 class ReferencePath {
 public:
-  ReferencePath() : line(VelmoraConstants::kDelayLineLength) {
-    line.ConnectInput(0, &source, 0);
-    sink.ConnectInput(0, &line, 0);
-    for (Quorl::BaseFilter* filter :
-         {static_cast<Quorl::BaseFilter*>(&source), static_cast<Quorl::BaseFilter*>(&line),
-          static_cast<Quorl::BaseFilter*>(&sink)}) {
-      filter->SetInputSamplingRate(44100);
-      filter->SetOutputSamplingRate(44100);
-    }
-  }
-
-  void Clear() { line.FullSetup(); }
+  void Clear() { chain.line.FullSetup(); }
 
   void Settle(const Quorl::UniversalFixedDelayLineFilter& settings) {
-    line.SetDelay(settings.GetDelay());
-    line.SetBlend(settings.GetBlend());
-    line.SetFeedforward(settings.GetFeedforward());
-    line.SetFeedback(settings.GetFeedback());
+    chain.line.SetDelay(settings.GetDelay());
+    chain.line.SetBlend(settings.GetBlend());
+    chain.line.SetFeedforward(settings.GetFeedforward());
+    chain.line.SetFeedback(settings.GetFeedback());
   }
 
-  void Piece(const double* in, double* out, int frames) {
-    source.SetPointer(in, frames);
-    sink.SetPointer(out, frames);
-    sink.Process(frames);
-  }
+  void Piece(const double* in, double* out, int frames) { chain.Block(in, out, frames); }
 
 private:
-  Quorl::InPointerFilter source{nullptr, 1, 0, false};
-  QuorlTest::ReferenceDelayLine line;
-  Quorl::OutPointerFilter sink{nullptr, 1, 0, false};
+  DelayChain<QuorlTest::ReferenceDelayLine> chain{VelmoraConstants::kDelayLineLength};
 };
 
 // Results in the normal range match bit for bit. The plug-in flushes subnormal results to zero,
