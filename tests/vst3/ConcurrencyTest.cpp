@@ -69,7 +69,7 @@ TEST(Concurrency, BlocksEditorChangesAndStateTransfersExcludeEachOther) {
 
   // Runs until both sides have done plenty of work, so they really overlap.
   auto state = IPtr<host::MemoryStream>::adopt(new host::MemoryStream);
-  for (int i = 0; i < 2000 || blocks.load() < 200; ++i) {
+  for (int i = 0; i < 2000 || blocks.load() < 200 || reads.load() < 200; ++i) {
     plugin->SetParameterFromEditor(i % 4, (i % 100) / 100.0);
     state->assign(nullptr, 0);
     ASSERT_EQ(plugin->getState(state.get()), kResultOk);
@@ -83,7 +83,6 @@ TEST(Concurrency, BlocksEditorChangesAndStateTransfersExcludeEachOther) {
   reader.join();
 
   EXPECT_EQ(failedBlocks.load(), 0);
-  EXPECT_GT(reads.load(), 0);
   EXPECT_EQ(outOfRange.load(), 0) << "a query read a value no writer wrote";
   IEffectLock guard(*plugin);
   EXPECT_GT(plugin->changes, 2000);
