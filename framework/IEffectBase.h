@@ -9,11 +9,11 @@
 #include "framework/IParameter.h"
 #include "framework/IPresetSlot.h"
 #include "framework/IStateChunk.h"
+#include "framework/RecursiveLock.h"
 
 #include <atomic>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -218,7 +218,7 @@ private:
   int ClampFrames(int frames) const;
 
   std::vector<IChannelConfig> channelConfigs;
-  mutable std::recursive_mutex lock;
+  mutable RecursiveLock lock;
   char effectName[kNameSize] = {};
   char productName[kNameSize] = {};
   char vendorName[kNameSize] = {};
