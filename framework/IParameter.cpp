@@ -6,6 +6,7 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <exception>
 
@@ -13,6 +14,38 @@ static_assert(std::atomic<double>::is_always_lock_free,
               "parameter values are shared without a lock");
 
 namespace {
+
+// n^e as the C run-time's pow gives it, without calling it where its answer is known. For e = 2
+// the correctly rounded square n * n is that answer unless the exact square lies near a tie
+// between two doubles: pow rounds within 0.54 of a unit in the last place (glibc's bound), so
+// when n * n is within 0.45 of one from the exact square no other double can be pow's answer.
+// Near a tie, at a power of two (whose lower neighbour is nearer) and outside the range where the
+// error below is exact, pow answers. Exponent 1 is n itself (pow is exact when the exact result
+// is a double).
+double CurvePower(double n, double e) {
+  if (e == 1.0)
+    return n;
+  if (e == 2.0) {
+    const double square = n * n;
+    // The exact square is square + error: Dekker's product, n split into halves of 26 bits.
+    const double c = 134217729.0 * n;  // 2^27 + 1
+    const double high = c - (c - n);
+    const double low = n - high;
+    const double error = ((high * high - square) + 2.0 * high * low) + low * low;
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &square, sizeof bits);
+    const std::uint64_t exponent = bits & 0x7ff0000000000000u;
+    const bool inside = exponent >= 0x0800000000000000u && exponent < 0x7fe0000000000000u &&
+                        (bits & 0x000fffffffffffffu) != 0;
+    if (inside) {
+      double power = 0.0;  // 2^(exponent of the square)
+      std::memcpy(&power, &exponent, sizeof power);
+      if (std::fabs(error) < 0.45 * 0x1p-52 * power)
+        return square;
+    }
+  }
+  return std::pow(n, e);
+}
 
 // The longest fixed-point text of a double: "-" and 309 digits, the point and 6 decimals.
 constexpr size_t kLongestFixedText = 320;
@@ -156,10 +189,7 @@ double IParameter::NormalizeValue(double v) const {
 }
 
 double IParameter::DenormalizeValue(double n) const {
-  // n^1 is n itself, which pow answers too (its result is exact when the exact result is a
-  // double): the common linear parameter skips the call.
-  const double curved = curveExponent == 1.0 ? n : std::pow(n, curveExponent);
-  return minimum + (maximum - minimum) * curved;
+  return minimum + (maximum - minimum) * CurvePower(n, curveExponent);
 }
 
 const IValueText* IParameter::FindValueText(double x) const {

@@ -104,20 +104,47 @@ TEST(Parameter, CurveMapsBothWaysAsInTheWorkedExample) {
   EXPECT_EQ(Format(linear, 50.0, false), "50.00");
 }
 
-// The linear curve skips pow: the result must be the one pow(n, 1) gives, bit for bit, on every
-// platform's library (this runs under the Windows build too).
-TEST(Parameter, TheLinearCurveMapsExactlyAsPowDoes) {
-  IParameter linear;
-  linear.DefineDouble("FF", 50.0, -100.0, 100.0, 0.01, "%", "", 1.0);
+// The curve skips pow where its answer is known (exponent 1, and exponent 2 away from ties): the
+// result must be the one pow gives, bit for bit, on every platform's library (this runs under the
+// Windows build too). Among a million random positions about a thousand have a square that pow
+// rounds the other way from n * n; the listed ones are such squares on glibc.
+TEST(Parameter, TheCurveMapsExactlyAsPowDoes) {
   std::mt19937_64 random(77);
   std::uniform_real_distribution<double> position(-0.5, 1.5);
-  std::vector<double> positions = {0.0, -0.0, 1.0, 0x1p-1074, 0.1, 1e300, -1e300};
-  for (int i = 0; i < 20000; ++i)
+  std::vector<double> positions = {0.0,
+                                   -0.0,
+                                   1.0,
+                                   0x1p-1074,
+                                   0x1p-600,
+                                   0x1p-440,
+                                   0.1,
+                                   0.5,
+                                   0x1p-26,
+                                   1e200,
+                                   1e300,
+                                   -1e300,
+                                   0x1.b54d7f285031ap-1,
+                                   0x1.dea0cb6945329p-1,
+                                   0x1.0e8524b5d055p-5,
+                                   0x1.3836ca5e3fbaap-2,
+                                   0x1.2bcbc392d491p-2};
+  for (int i = 0; i < 1000000; ++i)
     positions.push_back(position(random));
-  for (double n : positions) {
-    const double expected = -100.0 + 200.0 * std::pow(n, 1.0);
-    const double got = linear.DenormalizeValue(n);
-    ASSERT_EQ(std::memcmp(&got, &expected, sizeof got), 0) << n;
+  for (double exponent : {1.0, 2.0}) {
+    IParameter curve;  // 0 + 1 * c: the parameter's value is the curve, but for a zero's sign
+    curve.DefineDouble("Curve", 0.0, 0.0, 1.0, 0.01, "", "", exponent);
+    IParameter delay;
+    DefineDelay(delay);
+    delay.SetCurveExponent(exponent);
+    for (double n : positions) {
+      const double expected = 0.0 + 1.0 * std::pow(n, exponent);
+      const double got = curve.DenormalizeValue(n);
+      ASSERT_EQ(std::memcmp(&got, &expected, sizeof got), 0)
+          << std::hexfloat << n << "^" << exponent;
+      const double plain = 0.1 + 999.9 * std::pow(n, exponent);
+      const double gotPlain = delay.DenormalizeValue(n);
+      ASSERT_EQ(std::memcmp(&gotPlain, &plain, sizeof plain), 0) << std::hexfloat << n;
+    }
   }
 }
 
