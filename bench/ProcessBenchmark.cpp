@@ -79,10 +79,11 @@ std::unique_ptr<host::Module>& LoadedModule() {
 }
 
 // Two sets of four points (Delay, Blend, Feedforward, Feedback), used in turn, so every block
-// changes every parameter.
+// changes every parameter. Both Delay values (1.006 and 1.012 ms) give the 44 samples of the rows
+// without points, so the difference is the cost of the points, not that of another delay.
 IPtr<host::ParameterChanges> FourPoints(double shift) {
   auto changes = IPtr<host::ParameterChanges>::adopt(new host::ParameterChanges);
-  const double values[] = {0.0316 + shift, 1.0 - shift, 0.75 - shift, 0.5 + shift};
+  const double values[] = {0.0301 + shift / 10, 1.0 - shift, 0.75 - shift, 0.5 + shift};
   for (ParamID id = 0; id < 4; ++id)
     changes->addChange(id, 0, values[id]);
   return changes;

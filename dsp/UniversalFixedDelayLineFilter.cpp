@@ -148,9 +148,11 @@ struct UniversalFixedDelayLineFilter::State {
   std::int64_t previous = 0;  // length of the previous block, that of the working buffer
   bool stale = false;         // the previous block's slots hold values from before FullSetup
   std::int64_t zeros = 0;     // the most recent values of w that are +0.0, at most M
-  bool silent = false;        // the last block read silence into a ring of +0.0
-  std::int64_t written = 0;   // the slots before `head` that may hold other values than +0.0
-  std::vector<double> work;   // w of the last block longer than the line
+  // The last block's length while its values are not yet in `zeros`: they are counted as the
+  // next block starts, when the stores that wrote them are long done, not right behind them.
+  std::int64_t uncounted = 0;
+  std::int64_t written = 0;  // the slots before `head` that may hold other values than +0.0
+  std::vector<double> work;  // w of the last block longer than the line
   const SampleKernels& kernels = SampleKernels::Best();
 };
 
@@ -237,6 +239,7 @@ void UniversalFixedDelayLineFilter::State::ComputeLong(const S* x, S* y, std::in
   head = 0;
   written = length;
   zeros = 0;  // not counted: no block of the effect is this long
+  uncounted = 0;
 }
 
 UniversalFixedDelayLineFilter::UniversalFixedDelayLineFilter(std::int32_t lineLength)
@@ -278,7 +281,8 @@ void UniversalFixedDelayLineFilter::FullSetup() {
   }
   s.stale = kept > 0;
   s.zeros = 0;
-  s.silent = false;
+  s.uncounted = 0;
+  lastBlockSilent = false;
 }
 
 void UniversalFixedDelayLineFilter::ComputeBlock(std::int64_t size) {
@@ -291,10 +295,6 @@ void UniversalFixedDelayLineFilter::ComputeSamples(const double* x, double* y, s
 
 void UniversalFixedDelayLineFilter::ComputeSamples(const float* x, float* y, std::int64_t size) {
   Compute(x, y, size);
-}
-
-bool UniversalFixedDelayLineFilter::LastBlockSilent() const {
-  return state->silent;
 }
 
 template <typename S>
@@ -311,12 +311,16 @@ void UniversalFixedDelayLineFilter::Compute(const S* x, S* y, std::int64_t size)
   if (x == nullptr || y == nullptr) {
     return;  // no block has been prepared
   }
+  if (s.uncounted > 0) {
+    s.CountZeros(s.uncounted);
+    s.uncounted = 0;
+  }
   const DelayLineGains gains{blend, feedforward, feedback};
   // Silence into a ring of +0.0: every w is +0.0 + feedback * +0.0 = +0.0 and every y the same
   // zero. The ring, whose slots all hold +0.0 wherever its head stands, needs no write, and the
   // block costs one pass that checks the input and writes the output.
-  s.silent = s.zeros >= s.length && size <= s.length && s.kernels.For<S>().quiet(x, y, size);
-  if (s.silent) {
+  lastBlockSilent = s.zeros >= s.length && size <= s.length && s.kernels.For<S>().quiet(x, y, size);
+  if (lastBlockSilent) {
     const S zero = static_cast<S>(gains.blend * 0.0 + gains.feedforward * 0.0);
     if (!AllZeroBits(&zero, 1)) {
       std::fill_n(y, size, zero);  // -0.0: both gains negative
@@ -332,7 +336,7 @@ void UniversalFixedDelayLineFilter::Compute(const S* x, S* y, std::int64_t size)
     } else {
       s.ComputeUndelayed(x, y, size, gains);
     }
-    s.CountZeros(size);
+    s.uncounted = size;
   }
   s.previous = size;
 }

@@ -41,7 +41,7 @@ public:
   void ComputeSamples(const float* x, float* y, std::int64_t size);
   // The last block read silence (+0.0 only) into a line that holds nothing but +0.0: its output
   // was exactly zero, and so stays every block of silence that follows.
-  bool LastBlockSilent() const;
+  bool LastBlockSilent() const { return lastBlockSilent; }
 
 private:
   struct State;
@@ -53,5 +53,6 @@ private:
   double blend = 0.0;
   double feedback = 0.0;
   double feedforward = 1.0;
+  bool lastBlockSilent = false;
 };
 }  // namespace Quorl

@@ -28,7 +28,7 @@ private:
 #else
 class ScopedFlushToZero {
 public:
-  ScopedFlushToZero() = default;
+  ScopedFlushToZero() {}  // user-provided: a scoped object is not an unused variable
   ScopedFlushToZero(const ScopedFlushToZero&) = delete;
   ScopedFlushToZero& operator=(const ScopedFlushToZero&) = delete;
 };

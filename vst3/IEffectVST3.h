@@ -129,7 +129,7 @@ public:
 private:
   void CreateBuses();
   void ExportParameters();
-  void ApplyParameterChanges(vst::IParameterChanges* changes);
+  void ApplyParameterChanges(vst::IParameterChanges& changes);
   void ApplyHostChange(vst::ParamID id, double value);
   void AttachPiece(const vst::ProcessData& data, vst::int32 startFrame, vst::int32 frames,
                    bool doublePrecision);

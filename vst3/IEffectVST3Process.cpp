@@ -42,7 +42,8 @@ bool CarriesChannels(const AudioBusBuffers* buses, int32 count, bool doublePreci
 tresult PLUGIN_API IEffectVST3::process(ProcessData& data) {
   return GuardedCall([&] {
     IEffectLock guard(*this);
-    ApplyParameterChanges(data.inputParameterChanges);
+    if (data.inputParameterChanges)
+      ApplyParameterChanges(*data.inputParameterChanges);
 
     // The precision set up decides. A block in another precision is not read, since its arrays
     // would be taken for samples of the wrong width; the host gets silence instead.
@@ -166,12 +167,10 @@ void IEffectVST3::ReportSilence(ProcessData& data, bool bypassed) {
     data.outputs[0].silenceFlags = 1;
 }
 
-void IEffectVST3::ApplyParameterChanges(IParameterChanges* changes) {
-  if (!changes)
-    return;
-  const int32 count = changes->getParameterCount();
+void IEffectVST3::ApplyParameterChanges(IParameterChanges& changes) {
+  const int32 count = changes.getParameterCount();
   for (int32 i = 0; i < count; ++i) {
-    IParamValueQueue* queue = changes->getParameterData(i);
+    IParamValueQueue* queue = changes.getParameterData(i);
     if (!queue)
       continue;
     const int32 points = queue->getPointCount();
