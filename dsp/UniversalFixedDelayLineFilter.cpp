@@ -10,6 +10,14 @@
 #include <stdexcept>
 #include <vector>
 
+// The common block (a delay, no longer than the line) is computed inline in Compute: a call of
+// its own costs a short block more than its bookkeeping.
+#if defined(__GNUC__)
+#define QUORL_ALWAYS_INLINE __attribute__((always_inline)) inline
+#else
+#define QUORL_ALWAYS_INLINE inline
+#endif
+
 namespace Quorl {
 namespace {
 constexpr std::size_t pageBytes = 4096;
@@ -158,9 +166,8 @@ struct UniversalFixedDelayLineFilter::State {
 
 // 0 < D < M, N <= M.
 template <typename S>
-void UniversalFixedDelayLineFilter::State::ComputeDelayed(const S* x, S* y, std::int64_t size,
-                                                          std::int64_t d,
-                                                          const DelayLineGains& gains) {
+QUORL_ALWAYS_INLINE void UniversalFixedDelayLineFilter::State::ComputeDelayed(
+    const S* x, S* y, std::int64_t size, std::int64_t d, const DelayLineGains& gains) {
   ClearStale();
   const MixKernels<S>& mix = kernels.For<S>();
   InRuns(size, Before(head, d), length, head, length,

@@ -136,11 +136,9 @@ void Velmora::ParameterChanged(int index) {
 }
 
 void Velmora::ParameterChangedLocked(int index) {
-  const IParameter* parameter =
-      index >= 0 && index < kParameterCount ? GetParameter(index) : nullptr;
-  if (!parameter)
+  if (index < 0 || index >= kParameterCount)  // the table was made with kParameterCount entries
     return;
-  const double v = parameter->GetValue();
+  const double v = ParameterAt(index).GetValue();
   if (!std::isfinite(v))
     return;
   try {

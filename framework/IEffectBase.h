@@ -116,8 +116,10 @@ public:
   bool TryLock() const { return lock.try_lock(); }
 
   // ---- Parameters ----
-  IParameter* GetParameter(int index);
+  IParameter* GetParameter(int index);  // null outside the table
   const IParameter* GetParameter(int index) const;
+  // For 0 <= index < ParameterCount() only; inline for the audio thread's parameter points.
+  IParameter& ParameterAt(int index) { return *parameters[static_cast<size_t>(index)]; }
   int ParameterCount() const { return static_cast<int>(parameters.size()); }
   IEditorGraphics* GetEditor() const { return editor.get(); }
   // The editor shows while a host view of it is attached (ShowEditor(true) per view attached,

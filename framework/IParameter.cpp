@@ -155,10 +155,6 @@ void IParameter::SetValue(double v) {
   value.store(v, std::memory_order_relaxed);
 }
 
-double IParameter::GetValue() const {
-  return value.load(std::memory_order_relaxed);
-}
-
 void IParameter::SetNormalizedValue(double n) {
   if (!std::isfinite(n))
     return;

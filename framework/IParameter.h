@@ -41,7 +41,7 @@ public:
 
   // value = v clamped into [minimum, maximum]. NaN keeps the current value.
   void SetValue(double v);
-  double GetValue() const;
+  double GetValue() const { return value.load(std::memory_order_relaxed); }
   // value = DenormalizeValue(n), rounded to the step unless KindDouble, limited above
   // to maximum; there is no lower clamp. A non-finite n, or one whose value overflows to -Inf, keeps the current value.
   void SetNormalizedValue(double n);

@@ -190,7 +190,7 @@ void IEffectVST3::ApplyHostChange(ParamID id, double value) {
     LoadPreset(PresetForValue(value, PresetCount()));
   } else if (id < static_cast<ParamID>(ParameterCount())) {
     const int index = static_cast<int>(id);
-    GetParameter(index)->SetNormalizedValue(value);
+    ParameterAt(index).SetNormalizedValue(value);
     // An editor that shows nowhere is brought up to date when it shows again.
     if (IEditorGraphics* editor = ShowingEditor())
       editor->UpdateControlsFromParam(index, value, true);
