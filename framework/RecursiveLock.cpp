@@ -1,6 +1,7 @@
 #include "framework/RecursiveLock.h"
 
 #include <chrono>
+#include <thread>
 
 #if defined(__x86_64__) || defined(_M_X64)
 #include <immintrin.h>
@@ -9,14 +10,14 @@
 #define VELMORA_SPIN_PAUSE() ((void)0)
 #endif
 
-void RecursiveLock::WaitAndAcquire(std::thread::id self) {
+void RecursiveLock::WaitAndAcquire(const void* self) {
   // About a microsecond of spinning covers the usual holder, a parameter or a short block on
   // another core; yielding covers a longer block; after that the holder may be waiting for this
   // very core, so the waiter sleeps.
   constexpr int kSpins = 64;
   constexpr int kYields = 64;
   for (int round = 0;; ++round) {
-    if (owner.load(std::memory_order_relaxed) == std::thread::id() && Acquire(self))
+    if (owner.load(std::memory_order_relaxed) == nullptr && Acquire(self))
       return;
     if (round < kSpins)
       VELMORA_SPIN_PAUSE();

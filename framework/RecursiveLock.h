@@ -1,7 +1,28 @@
 #pragma once
 
 #include <atomic>
-#include <thread>
+
+#if defined(__has_builtin)
+#if __has_builtin(__builtin_thread_pointer)
+#define VELMORA_HAS_THREAD_POINTER 1
+#endif
+#endif
+#if !defined(VELMORA_HAS_THREAD_POINTER) && defined(_WIN64) && defined(__GNUC__)
+#include <intrin.h>
+#endif
+
+// A word that is the calling thread's alone while it runs, read without a call where the
+// platform keeps it in a register: the address of the thread's own control block.
+inline const void* ThisThreadToken() {
+#if defined(VELMORA_HAS_THREAD_POINTER)
+  return __builtin_thread_pointer();
+#elif defined(_WIN64) && defined(__GNUC__)
+  return reinterpret_cast<const void*>(__readgsqword(0x30));  // the thread block's own address
+#else
+  static thread_local char token;
+  return &token;
+#endif
+}
 
 // The plug-in's recursive lock, made for the audio thread that takes it once per block: taking
 // it free costs one atomic exchange and releasing it one plain store, where a system mutex pays a
@@ -17,7 +38,7 @@ public:
   RecursiveLock& operator=(const RecursiveLock&) = delete;
 
   void lock() {
-    const std::thread::id self = std::this_thread::get_id();
+    const void* const self = ThisThreadToken();
     if (owner.load(std::memory_order_relaxed) == self) {
       ++depth;  // only the owner reads or writes the depth
       return;
@@ -28,7 +49,7 @@ public:
   }
 
   bool try_lock() {
-    const std::thread::id self = std::this_thread::get_id();
+    const void* const self = ThisThreadToken();
     if (owner.load(std::memory_order_relaxed) == self) {
       ++depth;
       return true;
@@ -42,19 +63,19 @@ public:
   // Only by the thread that holds it.
   void unlock() {
     if (--depth == 0)
-      owner.store(std::thread::id(), std::memory_order_release);
+      owner.store(nullptr, std::memory_order_release);
   }
 
 private:
-  bool Acquire(std::thread::id self) {
-    std::thread::id none;
+  bool Acquire(const void* self) {
+    const void* none = nullptr;
     return owner.compare_exchange_strong(none, self, std::memory_order_acquire,
                                          std::memory_order_relaxed);
   }
-  void WaitAndAcquire(std::thread::id self);
+  void WaitAndAcquire(const void* self);
 
-  static_assert(std::atomic<std::thread::id>::is_always_lock_free,
+  static_assert(std::atomic<const void*>::is_always_lock_free,
                 "the owner must be one lock-free word");
-  std::atomic<std::thread::id> owner{};
+  std::atomic<const void*> owner{nullptr};
   int depth = 0;
 };

@@ -19,6 +19,15 @@ bool OtherThreadTakes(RecursiveLock& lock) {
   return taken;
 }
 
+TEST(RecursiveLock, EachThreadHasItsOwnToken) {
+  const void* mine = ThisThreadToken();
+  const void* other = nullptr;
+  std::thread([&] { other = ThisThreadToken(); }).join();
+  EXPECT_NE(mine, nullptr);
+  EXPECT_NE(other, mine);
+  EXPECT_EQ(ThisThreadToken(), mine);
+}
+
 TEST(RecursiveLock, TheOwnerTakesItAgainAndOnlyTheLastReleaseFreesIt) {
   RecursiveLock lock;
   lock.lock();
