@@ -170,29 +170,33 @@ void Velmora::ParameterChangedLocked(int index) {
 // arrays: the computation the pull cycle runs through the source and the sink, without their two
 // copies. Subnormal results are flushed to zero meanwhile, so a feedback tail ends in silence.
 void Velmora::ProcessBlock(double** inputs, double** outputs, int frames) {
-  if (frames <= 0 || !inputs || !outputs || !inputs[0] || !outputs[0])
-    return;
-  ScopedFlushToZero flush;
-  try {
-    delayFilter.ComputeSamples(inputs[0], outputs[0], frames);
-  } catch (...) {
-    VELMORA_UNLESS_OUT_OF_MEMORY("processing a block");
-    // Only a block longer than the whole line needs memory; without it the host gets silence.
-    std::fill(outputs[0], outputs[0] + frames, 0.0);
-  }
+  if (inputs && outputs)
+    RenderMono(inputs[0], outputs[0], frames);
 }
 
-bool Velmora::ProcessMonoSingle(const float* input, float* output, int frames) {
+Velmora::DirectBlock Velmora::ProcessMono(const float* input, float* output, int frames) {
+  return RenderMono(input, output, frames);
+}
+
+Velmora::DirectBlock Velmora::ProcessMono(const double* input, double* output, int frames) {
+  return RenderMono(input, output, frames);
+}
+
+template <class Sample>
+Velmora::DirectBlock Velmora::RenderMono(const Sample* input, Sample* output, int frames) {
   if (frames <= 0 || !input || !output)
-    return true;
-  ScopedFlushToZero flush;
-  try {
-    delayFilter.ComputeSamples(input, output, frames);
-  } catch (...) {
-    VELMORA_UNLESS_OUT_OF_MEMORY("processing a single-precision block");
-    std::fill(output, output + frames, 0.0f);
-  }
-  return true;
+    return DirectBlock::kRendered;  // nothing to render
+  {
+    ScopedFlushToZero flush;
+    try {
+      delayFilter.ComputeSamples(input, output, frames);
+    } catch (...) {
+      VELMORA_UNLESS_OUT_OF_MEMORY("processing a block");
+      // Only a block longer than the whole line needs memory; without it the host gets silence.
+      std::fill(output, output + frames, Sample(0));
+    }
+  }  // the host's floating-point mode is back before anything else is read
+  return delayFilter.LastBlockSilent() ? DirectBlock::kSilent : DirectBlock::kRendered;
 }
 
 bool Velmora::IsOutputSilent() const {

@@ -35,8 +35,10 @@ public:
   // the chain's model; the block needs neither copy). frames <= 0 or a missing channel 0 does
   // nothing. Runs with subnormals flushed to zero. No lock of its own: the caller holds it.
   void ProcessBlock(double** inputs, double** outputs, int frames) override;
-  // The same from and into single-precision arrays, widened and narrowed within the one pass.
-  bool ProcessMonoSingle(const float* input, float* output, int frames) override;
+  // The same between one array on either side, from and into single-precision arrays too
+  // (widened and narrowed within the one pass), with the silence of the output.
+  DirectBlock ProcessMono(const float* input, float* output, int frames) override;
+  DirectBlock ProcessMono(const double* input, double* output, int frames) override;
   // The last block read silence into a line of zeros.
   bool IsOutputSilent() const override;
   // The delay filter's settings of the moment: the delay, and with feedback up to the last echo
@@ -50,6 +52,9 @@ public:
 
 private:
   void ApplyDelay(double milliseconds);
+  // One block through the delay line between the two arrays, subnormal results flushed to zero.
+  template <class Sample>
+  DirectBlock RenderMono(const Sample* input, Sample* output, int frames);
 
   // Destroyed in reverse order (sink, delay filter, source), before the base.
   Quorl::InPointerFilter source;

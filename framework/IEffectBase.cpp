@@ -48,6 +48,13 @@ void IEffectBase::ParameterChanged(int /*index*/) {
   IEffectLock guard(*this);
 }
 
+IEffectBase::DirectBlock IEffectBase::ProcessMono(const double* input, double* output, int frames) {
+  double* inputs[] = {const_cast<double*>(input)};  // ProcessBlock only reads its inputs
+  double* outputs[] = {output};
+  ProcessBlock(inputs, outputs, frames);
+  return IsOutputSilent() ? DirectBlock::kSilent : DirectBlock::kRendered;
+}
+
 void IEffectBase::ProcessBlock(double** in, double** out, int frames) {
   PassThrough(in, out, frames);
 }

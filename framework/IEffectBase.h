@@ -73,12 +73,20 @@ public:
   // at most kMaxScratchFrames; an unchanged maximum does nothing. False, with no scratch and a
   // maximum of 0, when the memory cannot be had.
   virtual bool SetMaxBlockSize(int frames);
-  // The effect's rendering of channel 0 straight between a single-precision host's arrays (one
-  // channel on either side, `input` may be `output`). False when the effect has no such path:
-  // the caller then converts through the channels (ProcessSingleBlock).
-  virtual bool ProcessMonoSingle(const float* /*input*/, float* /*output*/, int /*frames*/) {
-    return false;
+  // What a block rendered straight between a host's arrays came to.
+  enum class DirectBlock {
+    kNone,      // the effect has no such path: nothing was rendered
+    kRendered,  // rendered
+    kSilent,    // rendered, and exactly zero because the effect holds no sound (IsOutputSilent)
+  };
+  // The effect's rendering of channel 0 straight between a host's arrays (one channel on either
+  // side, `input` may be `output`), as one call that also answers whether the output is silent.
+  // Single precision: kNone by default, the caller then converts through the channels
+  // (ProcessSingleBlock). Double precision: ProcessBlock on the two arrays by default.
+  virtual DirectBlock ProcessMono(const float* /*input*/, float* /*output*/, int /*frames*/) {
+    return DirectBlock::kNone;
   }
+  virtual DirectBlock ProcessMono(const double* input, double* output, int frames);
   // True when the last block rendered exactly zero on every output because the effect holds no
   // sound any more and its input was silent; false whenever that is not known.
   virtual bool IsOutputSilent() const { return false; }

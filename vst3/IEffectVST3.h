@@ -138,6 +138,9 @@ private:
   // silence flag, when the block has the common layout and the effect has a direct path for it;
   // false otherwise (nothing was rendered).
   bool RenderDirect(const vst::ProcessData& data, vst::int32 piece, bool doublePrecision);
+  // ProcessMono over the block in pieces; what the last piece came to (kNone: nothing rendered).
+  template <class Sample>
+  DirectBlock RenderMonoPieces(Sample* x, Sample* y, vst::int32 frames, vst::int32 piece);
   // Zeros into every array of the host's active output buses, as the block's precision reads
   // them, and their silence flags set.
   void SilenceOutputs(vst::ProcessData& data);

@@ -98,27 +98,33 @@ bool IEffectVST3::RenderDirect(const ProcessData& data, int32 piece, bool double
   // the channels would take them.
   if (NumInputChannels() != 1 || NumOutputChannels() != 1 || !IsOutputBusActive(0))
     return false;
-  const int32 frames = data.numSamples;
+  DirectBlock block = DirectBlock::kNone;
   if (doublePrecision) {
     double* x = MonoArray<double>(data.inputs, data.numInputs);
     double* y = MonoArray<double>(data.outputs, data.numOutputs);
-    if (!x || !y)
-      return false;
-    for (int32 start = 0; start < frames; start += std::min(piece, frames - start)) {
-      double* inputs[] = {x + start};
-      double* outputs[] = {y + start};
-      ProcessBlock(inputs, outputs, std::min(piece, frames - start));
-    }
+    if (x && y)
+      block = RenderMonoPieces(x, y, data.numSamples, piece);
   } else {
     float* x = MonoArray<float>(data.inputs, data.numInputs);
     float* y = MonoArray<float>(data.outputs, data.numOutputs);
-    if (!x || !y || !ProcessMonoSingle(x, y, std::min(piece, frames)))
-      return false;
-    for (int32 start = piece; start < frames; start += std::min(piece, frames - start))
-      ProcessMonoSingle(x + start, y + start, std::min(piece, frames - start));
+    if (x && y)
+      block = RenderMonoPieces(x, y, data.numSamples, piece);
   }
-  data.outputs[0].silenceFlags = IsOutputSilent() ? 1 : 0;
+  if (block == DirectBlock::kNone)
+    return false;
+  data.outputs[0].silenceFlags = block == DirectBlock::kSilent ? 1 : 0;
   return true;
+}
+
+template <class Sample>
+IEffectBase::DirectBlock IEffectVST3::RenderMonoPieces(Sample* x, Sample* y, int32 frames,
+                                                       int32 piece) {
+  DirectBlock block = ProcessMono(x, y, std::min(piece, frames));
+  if (block == DirectBlock::kNone)
+    return block;  // nothing rendered: the channels take the block
+  for (int32 start = piece; start < frames; start += std::min(piece, frames - start))
+    block = ProcessMono(x + start, y + start, std::min(piece, frames - start));
+  return block;
 }
 
 bool IEffectVST3::IsOutputBusActive(int32 index) const {
