@@ -17,7 +17,8 @@ void RecursiveLock::WaitAndAcquire(const void* self) {
   constexpr int kSpins = 64;
   constexpr int kYields = 64;
   for (int round = 0;; ++round) {
-    if (owner.load(std::memory_order_relaxed) == nullptr && Acquire(self))
+    const void* holder = nullptr;
+    if (owner.load(std::memory_order_relaxed) == nullptr && Acquire(self, holder))
       return;
     if (round < kSpins)
       VELMORA_SPIN_PAUSE();

@@ -37,26 +37,30 @@ public:
   RecursiveLock(const RecursiveLock&) = delete;
   RecursiveLock& operator=(const RecursiveLock&) = delete;
 
+  // The free lock is taken at once; a failed attempt also tells whether this thread holds it.
   void lock() {
     const void* const self = ThisThreadToken();
-    if (owner.load(std::memory_order_relaxed) == self) {
+    const void* holder = nullptr;
+    if (Acquire(self, holder)) {
+      depth = 1;
+    } else if (holder == self) {
       ++depth;  // only the owner reads or writes the depth
-      return;
-    }
-    if (!Acquire(self))
+    } else {
       WaitAndAcquire(self);
-    depth = 1;
+      depth = 1;
+    }
   }
 
   bool try_lock() {
     const void* const self = ThisThreadToken();
-    if (owner.load(std::memory_order_relaxed) == self) {
-      ++depth;
+    const void* holder = nullptr;
+    if (Acquire(self, holder)) {
+      depth = 1;
       return true;
     }
-    if (!Acquire(self))
+    if (holder != self)
       return false;
-    depth = 1;
+    ++depth;
     return true;
   }
 
@@ -67,9 +71,10 @@ public:
   }
 
 private:
-  bool Acquire(const void* self) {
-    const void* none = nullptr;
-    return owner.compare_exchange_strong(none, self, std::memory_order_acquire,
+  // Takes the lock if it is free; otherwise `holder` receives its owner.
+  bool Acquire(const void* self, const void*& holder) {
+    holder = nullptr;
+    return owner.compare_exchange_strong(holder, self, std::memory_order_acquire,
                                          std::memory_order_relaxed);
   }
   void WaitAndAcquire(const void* self);
