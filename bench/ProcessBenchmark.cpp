@@ -78,15 +78,45 @@ std::unique_ptr<host::Module>& LoadedModule() {
   return module;
 }
 
-// Two sets of four points (Delay, Blend, Feedforward, Feedback), used in turn, so every block
-// changes every parameter. Both Delay values (1.006 and 1.012 ms) give the 44 samples of the rows
-// without points, so the difference is the cost of the points, not that of another delay.
-IPtr<host::ParameterChanges> FourPoints(double shift) {
+// 64 sets of four points (Delay, Blend, Feedforward, Feedback), used in turn, so every block
+// changes every parameter. The Delay values run from 1.0000 to 1.0095 ms, which all give the 44
+// samples of the rows without points: the difference is the cost of the points, not that of
+// another delay. Of these 64 positions 7 are among the rare ones where the curve's exponent 2
+// still takes pow, about their usual share.
+constexpr size_t kPointSets = 64;
+
+IPtr<host::ParameterChanges> FourPoints(size_t set) {
   auto changes = IPtr<host::ParameterChanges>::adopt(new host::ParameterChanges);
-  const double values[] = {0.0301 + shift / 10, 1.0 - shift, 0.75 - shift, 0.5 + shift};
+  const double k = static_cast<double>(set);
+  const double values[] = {0.030002 + 0.0000025 * k, 1.0 - 0.0001 * k, 0.75 - 0.0001 * k,
+                           0.5 + 0.0001 * k};
   for (ParamID id = 0; id < 4; ++id)
     changes->addChange(id, 0, values[id]);
   return changes;
+}
+
+// What the host's interface alone costs for the four points of a block: the calls any plug-in
+// makes to find the last point of each queue, nothing done with the values.
+void HostQueueReads(benchmark::State& state) {
+  std::vector<IPtr<host::ParameterChanges>> changes;
+  for (size_t set = 0; set < kPointSets; ++set)
+    changes.push_back(FourPoints(set));
+  size_t k = 0;
+  for (auto _ : state) {
+    IParameterChanges* list = changes[k].get();
+    benchmark::DoNotOptimize(list);  // called through the interface, as from the module
+    const int32 count = list->getParameterCount();
+    for (int32 i = 0; i < count; ++i) {
+      IParamValueQueue* queue = list->getParameterData(i);
+      int32 offset = 0;
+      ParamValue value = 0.0;
+      queue->getPoint(queue->getPointCount() - 1, offset, value);
+      ParamID id = queue->getParameterId();
+      benchmark::DoNotOptimize(value);
+      benchmark::DoNotOptimize(id);
+    }
+    k = k + 1 == kPointSets ? 0 : k + 1;
+  }
 }
 
 // The host's floating-point mode for the scope: with `flush`, subnormals flushed to zero and
@@ -108,12 +138,18 @@ void Process(benchmark::State& state, int frames, bool points, bool flushingHost
   HostMode mode(flushingHost);
   Instance instance(*LoadedModule(), sizeof(Sample) == 8 ? kSample64 : kSample32, frames);
   std::vector<Sample> in = Noise<Sample>(static_cast<size_t>(frames), 3), out(in.size());
-  IPtr<host::ParameterChanges> changes[] = {FourPoints(0.0), FourPoints(0.001)};
-  host::MonoBlock blocks[] = {{in.data(), out.data(), frames, points ? changes[0].get() : nullptr},
-                              {in.data(), out.data(), frames, points ? changes[1].get() : nullptr}};
+  std::vector<IPtr<host::ParameterChanges>> changes;
+  std::vector<std::unique_ptr<host::MonoBlock>> blocks;
+  const size_t sets = points ? kPointSets : 2;  // as many blocks as there are sets of points
+  for (size_t set = 0; set < sets; ++set) {
+    changes.push_back(FourPoints(set));
+    blocks.push_back(std::make_unique<host::MonoBlock>(in.data(), out.data(), frames,
+                                                       points ? changes.back().get() : nullptr));
+  }
   size_t k = 0;
   for (auto _ : state) {
-    instance.processor->process(blocks[k ^= 1].data());
+    instance.processor->process(blocks[k]->data());
+    k = k + 1 == sets ? 0 : k + 1;
     benchmark::DoNotOptimize(out.data());
     benchmark::ClobberMemory();
   }
@@ -258,6 +294,7 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark(Name("ProcessBlock", 64, frames).c_str(),
                                  [=](benchmark::State& s) { ProcessBlock(s, frames); });
   }
+  benchmark::RegisterBenchmark("host-queue-reads/4points", HostQueueReads);
   benchmark::RegisterBenchmark("tail/32-bit/noise",
                                [](benchmark::State& s) { Tail<float>(s, false); });
   benchmark::RegisterBenchmark("tail/32-bit/silence",
@@ -293,6 +330,16 @@ int main(int argc, char** argv) {
                   block512 > 0.0 && points > 0.0 ? (points - process) / block512 : 0.0,
                   copy > 0.0 ? process / copy : 0.0, ftz, ftz / kernel);
     }
+  }
+  const double reads = t("host-queue-reads/4points");
+  if (reads > 0.0) {
+    std::printf("\nthe host's queue calls alone for the four points: %.1f ns", reads);
+    for (int bits : {32, 64}) {
+      const double block512 = t(Name("process", bits, 512));
+      if (block512 > 0.0)
+        std::printf(", %.2f of a %d-bit 512-frame block", reads / block512, bits);
+    }
+    std::printf("\n");
   }
   std::printf("\n%13s %7s %15s %11s %9s\n", "in-process", "frames", "ProcessBlock ns", "kernel ns",
               "ratio");
