@@ -68,6 +68,7 @@ tresult PLUGIN_API IEffectVST3::initialize(FUnknown* context) {
       CreateBuses();
       ExportParameters();
     }
+    UpdateDirectLayout();
     HostIdentified();
     LoadPreset(0);
     return result;
@@ -77,7 +78,18 @@ tresult PLUGIN_API IEffectVST3::initialize(FUnknown* context) {
 tresult PLUGIN_API IEffectVST3::terminate() {
   return GuardedCall([&] {
     openViews.clear();
-    return SingleComponentEffect::terminate();
+    const tresult result = SingleComponentEffect::terminate();
+    UpdateDirectLayout();
+    return result;
+  });
+}
+
+tresult PLUGIN_API IEffectVST3::activateBus(MediaType type, BusDirection dir, int32 index,
+                                            TBool state) {
+  return GuardedCall([&] {
+    const tresult result = SingleComponentEffect::activateBus(type, dir, index, state);
+    UpdateDirectLayout();
+    return result;
   });
 }
 
@@ -126,6 +138,7 @@ tresult PLUGIN_API IEffectVST3::setBusArrangements(SpeakerArrangement* inputs, i
     };
     replace(audioInputs, nIn, u"Input");
     replace(audioOutputs, nOut, u"Output");
+    UpdateDirectLayout();
     return kResultTrue;
   });
 }

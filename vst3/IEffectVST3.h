@@ -40,6 +40,8 @@ public:
   vst::tresult PLUGIN_API terminate() override;  // forgets the views (they live on), then the SDK's
 
   // ---- IComponent / IAudioProcessor ----
+  vst::tresult PLUGIN_API activateBus(vst::MediaType type, vst::BusDirection dir, vst::int32 index,
+                                      vst::TBool state) override;
   vst::tresult PLUGIN_API setActive(vst::TBool state) override;  // waits for a block in progress
   // The component state is the controller state: the same 36-byte stream, the same code.
   vst::tresult PLUGIN_API setProcessorState(vst::IBStream* state) override;
@@ -148,12 +150,16 @@ private:
   void ReportSilence(vst::ProcessData& data, bool bypassed);
   // Our output bus `index` exists, is an audio bus and the host activated it.
   bool IsOutputBusActive(vst::int32 index) const;
+  // Our side of the direct path's layout: one channel each way and our output bus active. Kept
+  // wherever the buses change, so that the audio thread reads one flag instead of the bus list.
+  void UpdateDirectLayout();
   vst::tresult WriteState(vst::IBStream* stream);
   vst::tresult ReadState(vst::IBStream* stream);
   // The processor's bypass flag, which the controller's "Bypass" value then follows.
   void SetProcessorBypass(bool on);
 
   std::vector<IEffectVST3View*> openViews;
+  std::atomic<bool> directLayout{false};
   // The controller's values of "Bypass" and "Preset": what the host last set through
   // setParamNormalized, or the processor's own after it changed. Written by the audio thread too.
   std::atomic<double> controllerBypass{0.0};

@@ -96,7 +96,7 @@ bool IEffectVST3::RenderDirect(const ProcessData& data, int32 piece, bool double
   // The common layout: one channel each way, one mono bus each way with its array, our output
   // bus active. The effect renders straight between the host's arrays, in the same pieces as
   // the channels would take them.
-  if (NumInputChannels() != 1 || NumOutputChannels() != 1 || !IsOutputBusActive(0))
+  if (!directLayout.load(std::memory_order_relaxed))
     return false;
   DirectBlock block = DirectBlock::kNone;
   if (doublePrecision) {
@@ -125,6 +125,11 @@ IEffectBase::DirectBlock IEffectVST3::RenderMonoPieces(Sample* x, Sample* y, int
   for (int32 start = piece; start < frames; start += std::min(piece, frames - start))
     block = ProcessMono(x + start, y + start, std::min(piece, frames - start));
   return block;
+}
+
+void IEffectVST3::UpdateDirectLayout() {
+  directLayout.store(NumInputChannels() == 1 && NumOutputChannels() == 1 && IsOutputBusActive(0),
+                     std::memory_order_relaxed);
 }
 
 bool IEffectVST3::IsOutputBusActive(int32 index) const {
