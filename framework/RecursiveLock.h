@@ -7,9 +7,6 @@
 #define VELMORA_HAS_THREAD_POINTER 1
 #endif
 #endif
-#if !defined(VELMORA_HAS_THREAD_POINTER) && defined(_WIN64) && defined(__GNUC__)
-#include <intrin.h>
-#endif
 
 // A word that is the calling thread's alone while it runs, read without a call where the
 // platform keeps it in a register: the address of the thread's own control block.
@@ -17,7 +14,9 @@ inline const void* ThisThreadToken() {
 #if defined(VELMORA_HAS_THREAD_POINTER)
   return __builtin_thread_pointer();
 #elif defined(_WIN64) && defined(__GNUC__)
-  return reinterpret_cast<const void*>(__readgsqword(0x30));  // the thread block's own address
+  const void* block = nullptr;
+  __asm__("movq %%gs:0x30, %0" : "=r"(block));  // the thread block's own address
+  return block;
 #else
   static thread_local char token;
   return &token;
