@@ -24,6 +24,7 @@
 #include <xmmintrin.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -133,24 +134,55 @@ private:
   unsigned saved;
 };
 
+// The host's input and output arrays of a block, placed alike for every row, as a host's audio
+// buffers are: the input starts on a page, the output a cache line past a later page, so that it
+// does not lie at the input's page offset (loads would wait on unrelated stores). The rows stay
+// comparable whatever the heap held before each, and the process rows meet the plug-in's ring
+// (which starts on a page) as the kernel rows meet the reference's.
+template <class Sample>
+class HostArrays {
+public:
+  HostArrays(int frames, unsigned seed) {
+    const size_t bytes = static_cast<size_t>(frames) * sizeof(Sample);
+    const size_t pages = (bytes + kPage - 1) / kPage;
+    storage.resize((2 * pages + 2) * kPage);
+    const size_t past = reinterpret_cast<std::uintptr_t>(storage.data()) % kPage;
+    unsigned char* first = storage.data() + (past == 0 ? 0 : kPage - past);
+    in = reinterpret_cast<Sample*>(first);
+    out = reinterpret_cast<Sample*>(first + pages * kPage + 64);
+    const std::vector<Sample> noise = Noise<Sample>(static_cast<size_t>(frames), seed);
+    std::copy(noise.begin(), noise.end(), in);
+    std::fill(out, out + frames, Sample(0));
+  }
+
+  Sample* in = nullptr;
+  Sample* out = nullptr;
+
+private:
+  static constexpr size_t kPage = 4096;
+  std::vector<unsigned char> storage;
+};
+
 template <class Sample>
 void Process(benchmark::State& state, int frames, bool points, bool flushingHost = false) {
   HostMode mode(flushingHost);
   Instance instance(*LoadedModule(), sizeof(Sample) == 8 ? kSample64 : kSample32, frames);
-  std::vector<Sample> in = Noise<Sample>(static_cast<size_t>(frames), 3), out(in.size());
+  HostArrays<Sample> arrays(frames, 3);
+  Sample* const in = arrays.in;
+  Sample* const out = arrays.out;
   std::vector<IPtr<host::ParameterChanges>> changes;
   std::vector<std::unique_ptr<host::MonoBlock>> blocks;
   const size_t sets = points ? kPointSets : 2;  // as many blocks as there are sets of points
   for (size_t set = 0; set < sets; ++set) {
     changes.push_back(FourPoints(set));
-    blocks.push_back(std::make_unique<host::MonoBlock>(in.data(), out.data(), frames,
+    blocks.push_back(std::make_unique<host::MonoBlock>(in, out, frames,
                                                        points ? changes.back().get() : nullptr));
   }
   size_t k = 0;
   for (auto _ : state) {
     instance.processor->process(blocks[k]->data());
     k = k + 1 == sets ? 0 : k + 1;
-    benchmark::DoNotOptimize(out.data());
+    benchmark::DoNotOptimize(out);
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations() * frames);
@@ -183,10 +215,10 @@ template <class Sample>
 void Kernel(benchmark::State& state, int frames) {
   // The effect's defaults: 1 ms at 44100 Hz, blend 100 %, feedforward 50 %, feedback 0 %.
   ReferenceKernel kernel(kLine, kDelay, 1.0, 0.5, 0.0);
-  std::vector<Sample> in = Noise<Sample>(static_cast<size_t>(frames), 3), out(in.size());
+  HostArrays<Sample> arrays(frames, 3);
   for (auto _ : state) {
-    kernel.Block(in.data(), out.data(), frames);
-    benchmark::DoNotOptimize(out.data());
+    kernel.Block(arrays.in, arrays.out, frames);
+    benchmark::DoNotOptimize(arrays.out);
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations() * frames);
@@ -214,12 +246,12 @@ void ProcessBlock(benchmark::State& state, int frames) {
   effect.SetSampleRate(44100.0);
   effect.SetMaxBlockSize(frames);
   effect.PrepareToProcess();
-  std::vector<double> in = Noise<double>(static_cast<size_t>(frames), 3), out(in.size());
-  double* inputs[] = {in.data()};
-  double* outputs[] = {out.data()};
+  HostArrays<double> arrays(frames, 3);
+  double* inputs[] = {arrays.in};
+  double* outputs[] = {arrays.out};
   for (auto _ : state) {
     effect.ProcessBlock(inputs, outputs, frames);
-    benchmark::DoNotOptimize(out.data());
+    benchmark::DoNotOptimize(arrays.out);
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations() * frames);

@@ -45,7 +45,9 @@ void MixOf(const double* x, const double* old, double* w, double* y, int n, doub
 
 ReferenceKernel::ReferenceKernel(int lineLength, int delaySamples, double blendGain,
                                  double feedforwardGain, double feedbackGain)
-    : ring(static_cast<size_t>(lineLength), 0.0),
+    : storage(static_cast<size_t>(lineLength) + 512, 0.0),
+      ring(storage.data() +
+           (512 - reinterpret_cast<std::uintptr_t>(storage.data()) % 4096 / 8) % 512),
       length(lineLength),
       delay(delaySamples),
       blend(blendGain),
@@ -57,7 +59,7 @@ void ReferenceKernel::Run(const Sample* x, Sample* y, int frames) {
   for (int t = 0; t < frames;) {
     const int read = head >= delay ? head - delay : head - delay + length;
     const int n = std::min({frames - t, length - head, length - read});
-    MixOf(x + t, ring.data() + read, ring.data() + head, y + t, n, blend, feedforward, feedback);
+    MixOf(x + t, ring + read, ring + head, y + t, n, blend, feedforward, feedback);
     t += n;
     head = head + n == length ? 0 : head + n;
   }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 // The delay line written out by hand as the benchmarks' yardstick: a ring of the line's length,
@@ -18,7 +19,8 @@ private:
   template <class Sample>
   void Run(const Sample* x, Sample* y, int frames);
 
-  std::vector<double> ring;
+  std::vector<double> storage;  // the ring, and room to start it on a page as the effect's is
+  double* ring;
   int length;
   int delay;
   int head = 0;
