@@ -26,10 +26,10 @@ inline const void* ThisThreadToken() {
 // The plug-in's recursive lock, made for the audio thread that takes it once per block: taking
 // it free costs one atomic exchange and releasing it one plain store, where a system mutex pays a
 // second read-modify-write to find out whether a waiter must be woken. The price is that a waiter
-// is never woken: it spins briefly, then yields, then sleeps in short steps until the lock is free.
-// Every holder keeps it for a short time by design (a block, a parameter, a 36-byte copy; never
-// across a call into the host), so a waiter waits about that long. Sleeping, rather than yielding
-// for ever, lets a holder of lower priority run on the waiter's core.
+// is never woken: it spins briefly, then yields for up to a millisecond, then sleeps in short steps
+// until the lock is free. Every holder keeps it for a short time by design (a block, a parameter, a
+// 36-byte copy; never across a call into the host), so a waiter waits about that long. Sleeping,
+// rather than yielding for ever, lets a holder of lower priority run on the waiter's core.
 class RecursiveLock {
 public:
   RecursiveLock() = default;
