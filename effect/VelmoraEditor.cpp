@@ -2,6 +2,7 @@
 
 #include "effect/IKnobMultiControlText.h"
 #include "effect/VelmoraConstants.h"
+#include "effect/VelmoraPictures.h"
 #include "framework/IEffectBase.h"
 #include "framework/Unexpected.h"
 #include "graphics/IGraphicsHeadless.h"
@@ -31,6 +32,9 @@ ITextStyle ReadoutStyle() {
 }
 
 void AddControls(IGraphics& graphics, IEffectBase& plugin) {
+  graphics.SetScaledPictures(&VelmoraPictures::Instance());
+  // Beyond the panel at its scale, the shade of the panel's lower part.
+  graphics.SetFillColor(IArgbColor(255, 0x1b, 0x1e, 0x22));
   graphics.AddBackground(101, "resources/img/Background.png");
   const IBitmapStrip unipolar =
       graphics.LoadBitmapStrip(102, "resources/img/KNB02uni43.png", kKnobFrames);

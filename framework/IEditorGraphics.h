@@ -21,6 +21,22 @@ public:
   // A key the host forwards to the editor (character: the UTF-16 unit it stands for, 0 when
   // none). True when the editor used it; false lets the host act on it.
   virtual bool KeyFromHost(int /*character*/, bool /*down*/) { return false; }
+  // The editor's size in logical pixels (its size at scale 1).
   virtual int GetWidth() const = 0;
   virtual int GetHeight() const = 0;
+  // ---- Size on screen, in device pixels ----
+  // The drawing scale in hundredths (100 = 1), from 100 to 400.
+  virtual int GetScalePercent() const { return 100; }
+  // Draws at this scale (limited to 100..400; where the pictures cannot be had at it, the
+  // largest scale below it that has them) and makes the window the editor's size at it.
+  virtual void SetScalePercent(int /*percent*/) {}
+  // Makes the window width x height device pixels and draws at the largest scale whose editor
+  // fits in it (at least 1); the editor's own background fills the rest of the window.
+  virtual void FitToSize(int /*width*/, int /*height*/) {}
+  // The window's size: the editor at its scale, or more where FitToSize gave more.
+  virtual int GetSurfaceWidth() const { return GetWidth(); }
+  virtual int GetSurfaceHeight() const { return GetHeight(); }
+  // The scale of the desktop the window shows on (100 where it says nothing); parentWindow is
+  // the host's window, or null before one is given.
+  virtual int DesktopScalePercent(void* /*parentWindow*/) const { return 100; }
 };

@@ -13,6 +13,7 @@ struct IBitmapStrip {
   int32_t height = 0;
   int32_t frameCount = 1;         // at least 1
   bool framesSideBySide = false;  // false: stacked top to bottom
+  int32_t resourceNumber = -1;    // where the picture came from; finds it at other scales
 
   // One frame's size (integer division, as the frames are laid out).
   // A frame count below 1 counts as 1.

@@ -7,6 +7,7 @@
 #include "graphics/IEditorCount.h"
 #include "graphics/IFontCache.h"
 #include "platform/kit/KIT_Blit.h"
+#include "platform/kit/KIT_MemBitmap.h"
 #include "platform/kit/KIT_PngLoader.h"
 
 #include <algorithm>
@@ -14,7 +15,12 @@
 #include <mutex>
 
 IGraphics::IGraphics(IEffectBase* plugin, int width, int height, int framesPerSecond)
-    : plugin(plugin), width(width), height(height), framesPerSecond(framesPerSecond) {
+    : plugin(plugin),
+      width(width),
+      height(height),
+      framesPerSecond(framesPerSecond),
+      surfaceWidth(width),
+      surfaceHeight(height) {
   IEditorCount::Add();
 }
 
@@ -45,14 +51,128 @@ void IGraphics::UpdateControlsFromParam(int paramIndex, double value, bool isNor
 }
 
 void IGraphics::PrepareDrawing() {
-  if (backBuffer)
+  drawingPrepared = true;
+  if (backBuffer && backBuffer->Width() == surfaceWidth && backBuffer->Height() == surfaceHeight)
     return;
+  backBuffer.reset();
   try {
-    backBuffer = std::make_unique<KIT_SysBitmap>(width, height);
+    backBuffer = std::make_unique<KIT_SysBitmap>(surfaceWidth, surfaceHeight);
   } catch (...) {
     VELMORA_UNLESS_OUT_OF_MEMORY("making the back buffer");
     backBuffer.reset();  // drawing finds no surface and does nothing
   }
+  FillBeyondEditor();
+}
+
+void IGraphics::FillBeyondEditor() {
+  if (!backBuffer)
+    return;
+  const uint32_t fill = fillColor.ToPixel() | 0xFF000000u;
+  const int editorWidth = std::min(GetDeviceWidth(), surfaceWidth);
+  const int editorHeight = std::min(GetDeviceHeight(), surfaceHeight);
+  for (int y = 0; y < surfaceHeight; ++y) {
+    uint32_t* row = backBuffer->Row(y);
+    std::fill(row + (y < editorHeight ? editorWidth : 0), row + surfaceWidth, fill);
+  }
+}
+
+ITextStyle IGraphics::ScaledStyle(const ITextStyle& style) const {
+  if (scale.IsOne())
+    return style;
+  ITextStyle scaledStyle = style;
+  scaledStyle.size = scale.Device(style.size);
+  scaledStyle.cachedFont = nullptr;  // the font cache finds the one of this size
+  return scaledStyle;
+}
+
+void IGraphics::SetScalePercent(int percent) {
+  ChooseScale(IScale(percent).Percent());
+  ApplySurface(GetDeviceWidth(), GetDeviceHeight());
+}
+
+void IGraphics::FitToSize(int newWidth, int newHeight) {
+  // The largest scale in hundredths whose editor fits both ways.
+  const int64_t byWidth = width > 0 ? static_cast<int64_t>(std::max(newWidth, 0)) * 100 / width : 0;
+  const int64_t byHeight =
+      height > 0 ? static_cast<int64_t>(std::max(newHeight, 0)) * 100 / height : 0;
+  const int64_t fits = std::min<int64_t>(std::min(byWidth, byHeight), IScale::kMaximum);
+  ChooseScale(IScale(static_cast<int>(fits)).Percent());
+  ApplySurface(newWidth, newHeight);
+}
+
+void IGraphics::ChooseScale(int percent) {
+  if (percent == scale.Percent())
+    return;
+  std::vector<int> candidates = {percent};
+  if (scaledPictures) {
+    std::vector<int> painted = scaledPictures->PaintedScales();
+    for (auto it = painted.rbegin(); it != painted.rend(); ++it) {
+      if (*it < percent)
+        candidates.push_back(*it);
+    }
+  }
+  for (int candidate : candidates) {
+    if (candidate == IScale::kMinimum)
+      break;
+    if (candidate == scale.Percent())
+      return;
+    std::vector<ScaledPicture> pictures;
+    if (LoadScaledPictures(candidate, pictures)) {
+      scaled = std::move(pictures);
+      scale = IScale(candidate);
+      return;
+    }
+  }
+  scaled.clear();
+  scale = IScale();
+}
+
+bool IGraphics::LoadScaledPictures(int percent, std::vector<ScaledPicture>& out) {
+  if (!scaledPictures)
+    return false;
+  try {
+    for (int number : pictureNumbers) {
+      const int painted = scaledPictures->PaintedResource(number, percent);
+      if (painted >= 0) {
+        const KIT_IBitmap* bitmap = IBitmapCache::Instance().FindOrLoad(
+            painted, [this, painted] { return LoadPlatformBitmap(painted, "painted.png"); });
+        if (!bitmap)
+          return false;
+        out.push_back(ScaledPicture{number, bitmap, nullptr});
+        continue;
+      }
+      IScaledPictures::Pixels pixels;
+      if (!scaledPictures->Paint(number, percent, pixels) || pixels.width <= 0 ||
+          pixels.height <= 0 ||
+          pixels.argb.size() != static_cast<size_t>(pixels.width) * pixels.height)
+        return false;
+      auto bitmap = std::make_unique<KIT_MemBitmap>(pixels.width, pixels.height);
+      std::copy(pixels.argb.begin(), pixels.argb.end(), bitmap->Pixels());
+      const KIT_IBitmap* shown = bitmap.get();
+      out.push_back(ScaledPicture{number, shown, std::move(bitmap)});
+    }
+  } catch (...) {
+    VELMORA_UNLESS_OUT_OF_MEMORY("making the pictures at a scale");
+    return false;
+  }
+  return true;
+}
+
+void IGraphics::ApplySurface(int newWidth, int newHeight) {
+  surfaceWidth = std::max(newWidth, GetDeviceWidth());
+  surfaceHeight = std::max(newHeight, GetDeviceHeight());
+  if (drawingPrepared)
+    PrepareDrawing();
+  MarkAllControlsDirty();
+  ResizeEditor(surfaceWidth, surfaceHeight);
+}
+
+const KIT_IBitmap* IGraphics::ScaledBitmap(int resourceNumber) const {
+  for (const ScaledPicture& picture : scaled) {
+    if (picture.resourceNumber == resourceNumber)
+      return picture.bitmap;
+  }
+  return nullptr;
 }
 
 IBitmapStrip IGraphics::LoadBitmapStrip(int resourceNumber, const char* name, int frameCount) {
@@ -69,6 +189,14 @@ IBitmapStrip IGraphics::LoadBitmapStrip(int resourceNumber, const char* name, in
   if (strip.bitmap) {
     strip.width = strip.bitmap->Width();
     strip.height = strip.bitmap->Height();
+    strip.resourceNumber = resourceNumber;
+    try {
+      if (std::find(pictureNumbers.begin(), pictureNumbers.end(), resourceNumber) ==
+          pictureNumbers.end())
+        pictureNumbers.push_back(resourceNumber);
+    } catch (...) {
+      VELMORA_UNLESS_OUT_OF_MEMORY("noting a picture");
+    }
   }
   return strip;
 }
@@ -109,22 +237,36 @@ IControl* IGraphics::GetControl(int index) const {
 
 bool IGraphics::DrawBitmapFrame(const IBitmapStrip& strip, const IRectangle& area, int frame,
                                 const IBlend* blend) {
+  // At another scale the frames are those of the picture painted at it, in device pixels.
+  const KIT_IBitmap* bitmap = scale.IsOne() ? strip.bitmap : ScaledBitmap(strip.resourceNumber);
+  if (!bitmap)
+    return true;
+  const int stripWidth = scale.IsOne() ? strip.width : bitmap->Width();
+  const int stripHeight = scale.IsOne() ? strip.height : bitmap->Height();
   int sourceX = 0;
   int sourceY = 0;
   if (strip.frameCount > 1 && frame > 1) {
     // A frame beyond the strip shows the last one.
     const double index = std::min(frame, strip.frameCount) - 1;
     if (strip.framesSideBySide)
-      sourceX = static_cast<int>(strip.width * index / strip.frameCount + 0.5);
+      sourceX = static_cast<int>(stripWidth * index / strip.frameCount + 0.5);
     else
-      sourceY = static_cast<int>(strip.height * index / strip.frameCount + 0.5);
+      sourceY = static_cast<int>(stripHeight * index / strip.frameCount + 0.5);
   }
-  return DrawBitmapPart(strip, area, sourceX, sourceY, blend);
+  return BlitPicture(bitmap, scale.DevicePlace(area), sourceX, sourceY, blend);
 }
 
 bool IGraphics::DrawBitmapPart(const IBitmapStrip& strip, const IRectangle& area, int sourceX,
                                int sourceY, const IBlend* blend) {
-  if (!strip.bitmap || !backBuffer)
+  if (scale.IsOne())
+    return BlitPicture(strip.bitmap, area, sourceX, sourceY, blend);
+  return BlitPicture(ScaledBitmap(strip.resourceNumber), scale.DevicePlace(area),
+                     scale.Device(sourceX), scale.Device(sourceY), blend);
+}
+
+bool IGraphics::BlitPicture(const KIT_IBitmap* bitmap, const IRectangle& area, int sourceX,
+                            int sourceY, const IBlend* blend) {
+  if (!bitmap || !backBuffer)
     return true;
   const IRectangle r = area.Intersection(clipArea);
   if (r.IsEmpty())
@@ -150,13 +292,23 @@ bool IGraphics::DrawBitmapPart(const IBitmapStrip& strip, const IRectangle& area
         break;
     }
   }
-  KIT_Blit(backBuffer.get(), strip.bitmap, r.left, r.top, source, weight, mode);
+  KIT_Blit(backBuffer.get(), bitmap, r.left, r.top, source, weight, mode);
   return true;
 }
 
 bool IGraphics::DrawStyledText(ITextStyle& style, const char* text, const IRectangle& area) {
   if (!text || text[0] == '\0')
     return true;
+  if (!scale.IsOne()) {
+    // Set at the scaled size from the font's outlines; the style keeps its own font for scale 1.
+    ITextStyle scaledStyle = ScaledStyle(style);
+    KIT_IFont* font = IFontCache::Instance().FindOrMake(scaledStyle);
+    if (!font)
+      return false;
+    scaledStyle.cachedFont = font;
+    const IRectangle place = scale.DevicePlace(area);
+    return DrawText(scaledStyle, font, text, place);
+  }
   KIT_IFont* font = style.cachedFont;
   if (!font) {
     font = IFontCache::Instance().FindOrMake(style);
@@ -164,6 +316,11 @@ bool IGraphics::DrawStyledText(ITextStyle& style, const char* text, const IRecta
       return false;
     style.cachedFont = font;
   }
+  return DrawText(style, font, text, area);
+}
+
+bool IGraphics::DrawText(const ITextStyle& style, KIT_IFont* font, const char* text,
+                         const IRectangle& area) {
   if (!backBuffer)
     return true;
   unsigned flags = KIT_TextNoClip;
@@ -196,10 +353,16 @@ bool IGraphics::CollectDirtyArea(IRectangle& area) const {
   return any;
 }
 
+bool IGraphics::PaintDeviceArea(const IRectangle& device) {
+  if (scale.IsOne())
+    return Paint(device);
+  return Paint(scale.LogicalCover(device));
+}
+
 bool IGraphics::Paint(const IRectangle& area) {
   if (controls.empty())
     return true;
-  clipArea = area;
+  clipArea = scale.DeviceCover(area);
   for (const std::unique_ptr<IControl>& control : controls) {
     if (!control->IsHidden() && area.Meets(control->GetDrawArea())) {
       try {
@@ -211,8 +374,9 @@ bool IGraphics::Paint(const IRectangle& area) {
     }
     control->MarkClean();
   }
+  const IRectangle presented = clipArea;
   clipArea = IRectangle();  // bitmap drawing outside a paint does nothing
-  return PresentArea(area);
+  return PresentArea(presented);
 }
 
 bool IGraphics::HasPngExtension(const char* name) {

@@ -10,6 +10,8 @@
 #include "graphics/IMenu.h"
 #include "graphics/IMouseState.h"
 #include "graphics/IRectangle.h"
+#include "graphics/IScale.h"
+#include "graphics/IScaledPictures.h"
 #include "graphics/ITextStyle.h"
 #include "platform/kit/KIT_Resource.h"
 #include "platform/kit/KIT_SysBitmap.h"
@@ -45,6 +47,30 @@ public:
   void PrepareDrawing() override;
   int GetWidth() const override { return width; }
   int GetHeight() const override { return height; }
+
+  // ---- Scale: controls, hit tests, drags and dirty areas stay in logical pixels; the back
+  // buffer, the window and what is presented are device pixels ----
+  int GetScalePercent() const override { return scale.Percent(); }
+  const IScale& GetScale() const { return scale; }
+  // Both remake the back buffer, mark every control dirty and tell the window its new size
+  // (ResizeEditor); a scale that is already set is kept without painting its pictures again.
+  void SetScalePercent(int percent) override;
+  void FitToSize(int surfaceWidth, int surfaceHeight) override;
+  int GetSurfaceWidth() const override { return surfaceWidth; }
+  int GetSurfaceHeight() const override { return surfaceHeight; }
+  // The editor's own size at its scale; the surface may be larger, the rest filled.
+  int GetDeviceWidth() const { return scale.Device(width); }
+  int GetDeviceHeight() const { return scale.Device(height); }
+  // Where pictures at other scales come from (not owned; null: scale 1 only).
+  void SetScaledPictures(const IScaledPictures* source) { scaledPictures = source; }
+  // What fills the surface beyond the editor.
+  void SetFillColor(IArgbColor color) { fillColor = color; }
+  // The device pixels covering a logical area (what a window invalidates for a dirty area).
+  IRectangle DeviceArea(const IRectangle& logical) const { return scale.DeviceCover(logical); }
+  // The logical pixel of a device position (the pointer's).
+  int LogicalPosition(int device) const { return scale.Logical(device); }
+  // The style with its font at the scale, for text a platform draws itself (an entry box).
+  ITextStyle ScaledStyle(const ITextStyle& style) const;
   int GetFramesPerSecond() const { return framesPerSecond; }
   IEffectBase* GetPlugin() const { return plugin; }
 
@@ -77,8 +103,11 @@ public:
   void MarkAllControlsDirty();
   // Adds every dirty control's area to `area` (pass an empty one); true when any was dirty.
   bool CollectDirtyArea(IRectangle& area) const;
-  // Draws every visible control meeting `area`, marks every control clean, presents the area.
+  // Draws every visible control meeting `area` (logical), marks every control clean, presents
+  // the device pixels covering it.
   bool Paint(const IRectangle& area);
+  // The same for a device area (a window's exposed part), which it presents in full.
+  bool PaintDeviceArea(const IRectangle& device);
 
   // ---- Mouse routing, for the window (editor pixels) ----
   void HandleMouseDown(int x, int y, const IMouseState& state);
@@ -112,9 +141,10 @@ public:
   void CommitEntryText(const char* text);
 
   // ---- Platform operations ----
-  virtual bool PresentArea(
-      const IRectangle& area) = 0;  // copy the area of the back buffer to the screen
+  // Copies an area of the back buffer (device pixels) to the screen.
+  virtual bool PresentArea(const IRectangle& area) = 0;
   virtual void CancelTextEntry() { entryState = EntryCancel; }
+  // The surface changed to newWidth x newHeight device pixels: a window follows.
   virtual void ResizeEditor(int /*newWidth*/, int /*newHeight*/) {}
   virtual bool IsEditorWindowOpen() const { return EditorWindowHandle() != nullptr; }
   virtual const char* DrawingApiName() const { return ""; }
@@ -167,6 +197,22 @@ protected:
                                                      const char* name);
 
 private:
+  struct ScaledPicture {
+    int resourceNumber;
+    const KIT_IBitmap* bitmap;             // the cache's, or `painted`
+    std::unique_ptr<KIT_IBitmap> painted;  // painted for this editor at its scale
+  };
+  // The pictures of every loaded strip at percent; false when one cannot be had.
+  bool LoadScaledPictures(int percent, std::vector<ScaledPicture>& out);
+  // Takes percent, or the largest scale below it whose pictures can be had, or 1.
+  void ChooseScale(int percent);
+  void ApplySurface(int surfaceWidth, int surfaceHeight);
+  const KIT_IBitmap* ScaledBitmap(int resourceNumber) const;
+  bool BlitPicture(const KIT_IBitmap* bitmap, const IRectangle& place, int sourceX, int sourceY,
+                   const IBlend* blend);
+  void FillBeyondEditor();
+  bool DrawText(const ITextStyle& style, KIT_IFont* font, const char* text, const IRectangle& area);
+
   IEffectBase* plugin;
   std::vector<std::unique_ptr<IControl>> controls;
   IRectangle clipArea;
@@ -180,4 +226,12 @@ private:
   IControl* entryControl = nullptr;
   IParameter* entryParameter = nullptr;
   IEntryState entryState = EntryIdle;
+  IScale scale;
+  int surfaceWidth;
+  int surfaceHeight;
+  bool drawingPrepared = false;
+  const IScaledPictures* scaledPictures = nullptr;
+  IArgbColor fillColor{255, 0, 0, 0};
+  std::vector<int> pictureNumbers;  // of every strip loaded, to find them at other scales
+  std::vector<ScaledPicture> scaled;
 };

@@ -17,10 +17,11 @@ IGraphicsHeadless::~IGraphicsHeadless() {
 
 void IGraphicsHeadless::PrepareDrawing() {
   IGraphics::PrepareDrawing();
-  if (screen)
+  if (screen && screen->Width() == GetSurfaceWidth() && screen->Height() == GetSurfaceHeight())
     return;
+  screen.reset();
   try {
-    screen = std::make_unique<KIT_MemBitmap>(GetWidth(), GetHeight());
+    screen = std::make_unique<KIT_MemBitmap>(GetSurfaceWidth(), GetSurfaceHeight());
   } catch (...) {
     VELMORA_UNLESS_OUT_OF_MEMORY("making the headless screen");
     screen.reset();  // presenting then shows nothing
@@ -57,7 +58,7 @@ bool IGraphicsHeadless::Tick() {
 }
 
 bool IGraphicsHeadless::PaintAll() {
-  return Paint(IRectangle(0, 0, GetWidth(), GetHeight()));
+  return PaintDeviceArea(IRectangle(0, 0, GetSurfaceWidth(), GetSurfaceHeight()));
 }
 
 bool IGraphicsHeadless::PresentArea(const IRectangle& area) {

@@ -20,7 +20,7 @@ public:
                     KIT_Module resources);
   ~IGraphicsHeadless() override;
 
-  // Back buffer and screen, each made once.
+  // Back buffer and screen, each made again when the surface changes size.
   void PrepareDrawing() override;
   const KIT_IBitmap* GetScreen() const { return screen.get(); }
 
@@ -38,7 +38,7 @@ public:
   // One timer tick: a pending commit or cancel, else a paint of the dirty area (the state then
   // becomes EntryRefreshed while a box is open). True when something was painted.
   bool Tick();
-  // Paints the whole editor at once (a snapshot).
+  // Paints the whole surface at once (a snapshot).
   bool PaintAll();
 
   // ---- Text entry, as the box would take it ----

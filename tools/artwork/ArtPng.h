@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tools/artwork/ArtCanvas.h"
+#include "resources/art/ArtCanvas.h"
 
 #include <string>
 

@@ -47,6 +47,12 @@ void ApplyOption(RenderOptions& options, const std::string& name, const std::str
     if (value != "32" && value != "64")
       throw UsageError("bad precision " + Quoted(value) + " (expected 32 or 64)");
     options.precision = value == "32" ? 32 : 64;
+  } else if (name == "--scale") {
+    double scale = 0.0;
+    if (!ParseDouble(value, scale) || !(scale >= 1.0 && scale <= 4.0))
+      throw UsageError("bad scale " + Quoted(value) + " (expected a number from 1 to 4)");
+    options.snapshotScale = static_cast<int>(scale * 100.0 + 0.5);
+    options.hasScale = true;
   } else if (name == "--snapshot") {
     if (value.empty())
       throw UsageError("empty snapshot file name");
@@ -62,7 +68,8 @@ void ApplyOption(RenderOptions& options, const std::string& name, const std::str
 
 bool TakesValue(const std::string& name) {
   return name == "--preset" || name == "--plugin" || name == "--param" || name == "--rate" ||
-         name == "--block" || name == "--precision" || name == "--out" || name == "--snapshot";
+         name == "--block" || name == "--precision" || name == "--out" || name == "--snapshot" ||
+         name == "--scale";
 }
 
 }  // namespace
@@ -136,6 +143,8 @@ RenderOptions ParseArguments(const std::vector<std::string>& args) {
     if (options.hasOutDir)
       throw UsageError("--out applies only to the default job, not to --snapshot");
   }
+  if (options.hasScale && options.snapshot.empty())
+    throw UsageError("--scale applies only to --snapshot");
   if (files.size() == 1)
     throw UsageError("missing output file after " + Quoted(files[0]));
   if (files.size() > 2)
@@ -187,6 +196,8 @@ std::string UsageText() {
          "  --snapshot FILE.png   write the editor as it looks with the preset and parameters "
          "given, as a\n"
          "                        PNG picture, and render nothing\n"
+         "  --scale S             the snapshot at S times the size, 1 to 4 in hundredths "
+         "(default 1)\n"
          "  --help                this text, with the engine's presets and parameters\n"
          "  --                    every later argument is a file name\n"
          "\n"

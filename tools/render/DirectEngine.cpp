@@ -89,10 +89,13 @@ void DirectEngine::Process(const double* in, double* out, int frames) {
     ProcessPiece(in + start, out + start, std::min(piece, frames - start));
 }
 
-bool DirectEngine::PaintEditor(EditorPicture& picture) {
+bool DirectEngine::PaintEditor(EditorPicture& picture, int scalePercent) {
   // The editor without a window: the platform's own is replaced by the headless host once.
   IGraphicsHeadless* editor = HeadlessVelmoraEditor(effect_);
-  if (!editor || !editor->PaintAll() || !editor->GetScreen())
+  if (!editor)
+    return false;
+  editor->SetScalePercent(scalePercent);
+  if (editor->GetScalePercent() != scalePercent || !editor->PaintAll() || !editor->GetScreen())
     return false;
   const KIT_IBitmap& screen = *editor->GetScreen();
   picture.width = screen.Width();

@@ -33,7 +33,7 @@ public:
   // Throws std::logic_error before a successful Prepare.
   void Process(const double* in, double* out, int frames) override;
   // The effect's own editor, painted whole, as its screen shows it.
-  bool PaintEditor(EditorPicture& picture) override;
+  bool PaintEditor(EditorPicture& picture, int scalePercent) override;
 
   const Velmora& Effect() const { return effect_; }
 

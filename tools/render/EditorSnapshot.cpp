@@ -7,7 +7,8 @@
 namespace VelmoraRender {
 
 void WriteEditorSnapshot(RenderEngine& engine, int preset,
-                         const std::vector<ParameterRamp>& parameters, const std::string& path) {
+                         const std::vector<ParameterRamp>& parameters, const std::string& path,
+                         int scalePercent) {
   for (const auto& ramp : parameters) {
     if (!ramp.Fixed())
       throw UsageError("--snapshot shows one value of " + Quoted(engine.ParameterName(ramp.index)) +
@@ -20,8 +21,9 @@ void WriteEditorSnapshot(RenderEngine& engine, int preset,
       throw Failure("the engine refused " + Quoted(engine.ParameterName(ramp.index)));
   }
   EditorPicture picture;
-  if (!engine.PaintEditor(picture))
-    throw Failure("the engine has no editor to picture");
+  if (!engine.PaintEditor(picture, scalePercent))
+    throw Failure(scalePercent == 100 ? "the engine has no editor to picture"
+                                      : "the engine cannot picture its editor at that scale");
   WritePngFile(path, picture);
 }
 

@@ -24,9 +24,9 @@ public:
   virtual bool SetParameter(int index, double plainValue) = 0;  // applied before the next block
   // One mono block of at most the prepared block size; in and out do not overlap.
   virtual void Process(const double* in, double* out, int frames) = 0;
-  // Paints the whole editor as the current preset and parameters show it. False: the engine has
-  // no editor to show.
-  virtual bool PaintEditor(EditorPicture& /*picture*/) { return false; }
+  // Paints the whole editor as the current preset and parameters show it, at scalePercent
+  // hundredths of its size. False: the engine has no editor to show.
+  virtual bool PaintEditor(EditorPicture& /*picture*/, int /*scalePercent*/) { return false; }
 };
 
 }  // namespace VelmoraRender

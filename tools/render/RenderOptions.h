@@ -34,7 +34,9 @@ struct RenderOptions {
   std::string outDir = "out";  // the default job's folder
   std::string input;           // input and output both empty: the default job
   std::string output;
-  std::string snapshot;  // a PNG of the editor instead of any rendering
+  std::string snapshot;     // a PNG of the editor instead of any rendering
+  int snapshotScale = 100;  // the snapshot's scale in hundredths (--scale 1.5 is 150)
+  bool hasScale = false;
 
   bool DefaultJob() const { return input.empty() && output.empty() && snapshot.empty(); }
 };

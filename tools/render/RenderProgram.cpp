@@ -67,7 +67,7 @@ void RunDefault(RenderEngine& engine, const RenderOptions& options, int preset,
 
 void Snapshot(RenderEngine& engine, const RenderOptions& options, int preset,
               const std::vector<ParameterRamp>& parameters, std::ostream& out) {
-  WriteEditorSnapshot(engine, preset, parameters, options.snapshot);
+  WriteEditorSnapshot(engine, preset, parameters, options.snapshot, options.snapshotScale);
   out << "wrote " << options.snapshot << " (the editor"
       << (preset >= 0 ? ", preset " + Quoted(engine.PresetName(preset)) : "") << ")\n";
 }

@@ -1,7 +1,7 @@
-#include "tools/artwork/Background.h"
+#include "resources/art/Background.h"
 
-#include "tools/artwork/ArtShapes.h"
-#include "tools/artwork/ArtText.h"
+#include "resources/art/ArtShapes.h"
+#include "resources/art/ArtText.h"
 
 #include <cmath>
 
@@ -16,11 +16,13 @@ const float kKnobSize = 43.0f, kKnobTop = 26.0f;
 
 void PaintPanel(ArtCanvas& c) {
   const ArtColor top = Hex(0x30343b), bottom = Hex(0x1b1e22);
-  for (int y = 0; y < kPanelHeight; ++y) {
-    for (int x = 0; x < kPanelWidth; ++x) {
-      ArtColor p = Mix(top, bottom, static_cast<float>(y) / (kPanelHeight - 1));
+  // Per device pixel: at a larger scale the grain and the speckle get finer, not coarser.
+  const float scale = c.Scale();
+  for (int y = 0; y < c.Height(); ++y) {
+    for (int x = 0; x < c.Width(); ++x) {
+      ArtColor p = Mix(top, bottom, static_cast<float>(y) / scale / (kPanelHeight - 1));
       // Brushed metal: grain that runs along x, plus a fine speckle.
-      const float u = x / 9.0f;
+      const float u = static_cast<float>(x) / scale / 9.0f;
       const int i = static_cast<int>(std::floor(u));
       const float t = u - i, s = t * t * (3.0f - 2.0f * t);
       const float grain = Hash(i, y, 7) * (1.0f - s) + Hash(i + 1, y, 7) * s;
@@ -105,10 +107,18 @@ void PaintDisplay(ArtCanvas& c) {
 
 }  // namespace
 
+int PanelDeviceWidth(float scale) {
+  return static_cast<int>(std::lround(kPanelWidth * scale));
+}
+
+int PanelDeviceHeight(float scale) {
+  return static_cast<int>(std::lround(kPanelHeight * scale));
+}
+
 bool PaintBackground(ArtCanvas& c, const std::string& fontFolder) {
-  ArtText title(fontFolder + "/DejaVuSans-Bold.ttf", 15);
-  ArtText label(fontFolder + "/DejaVuSans-Bold.ttf", 9);
-  ArtText small(fontFolder + "/DejaVuSans.ttf", 8);
+  ArtText title(fontFolder + "/DejaVuSans-Bold.ttf", 15, c.Scale());
+  ArtText label(fontFolder + "/DejaVuSans-Bold.ttf", 9, c.Scale());
+  ArtText small(fontFolder + "/DejaVuSans.ttf", 8, c.Scale());
   if (!title.Ok() || !label.Ok() || !small.Ok())
     return false;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tools/artwork/ArtCanvas.h"
+#include "resources/art/ArtCanvas.h"
 
 #include <string>
 
@@ -10,4 +10,10 @@
 constexpr int kPanelWidth = 300;
 constexpr int kPanelHeight = 100;
 
+// The device size of the panel at a scale, rounded to whole pixels.
+int PanelDeviceWidth(float scale);
+int PanelDeviceHeight(float scale);
+
+// Paints at the canvas's scale onto a canvas of the panel's device size. False when a font
+// file cannot be read.
 bool PaintBackground(ArtCanvas& canvas, const std::string& fontFolder);

@@ -1,4 +1,4 @@
-#include "tools/artwork/ArtText.h"
+#include "resources/art/ArtText.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -15,7 +15,7 @@ const FT_Int32 kLoad = FT_LOAD_TARGET_LIGHT;
 
 }  // namespace
 
-ArtText::ArtText(const std::string& fontFile, int pixelSize) {
+ArtText::ArtText(const std::string& fontFile, int pixelSize, float scale) : scale_(scale) {
   FT_Library library = nullptr;
   if (FT_Init_FreeType(&library) != 0)
     return;
@@ -23,7 +23,11 @@ ArtText::ArtText(const std::string& fontFile, int pixelSize) {
   FT_Face face = nullptr;
   if (FT_New_Face(library, fontFile.c_str(), 0, &face) != 0)
     return;
-  if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelSize)) != 0) {
+  // A nominal size in 26.6 pixels, as FT_Set_Pixel_Sizes asks for whole ones.
+  FT_Size_RequestRec request{};
+  request.type = FT_SIZE_REQUEST_TYPE_NOMINAL;
+  request.width = request.height = std::lround(static_cast<float>(pixelSize) * scale * 64.0f);
+  if (FT_Request_Size(face, &request) != 0) {
     FT_Done_Face(face);
     return;
   }
@@ -53,10 +57,10 @@ float ArtText::Width(const std::string& text, float tracking) const {
     if (FT_Load_Glyph(face, index, kLoad) == 0)
       width += face->glyph->advance.x / 64.0f;
     if (i + 1 < text.size())
-      width += tracking;
+      width += tracking * scale_;
     previous = index;
   }
-  return width;
+  return width / scale_;
 }
 
 void ArtText::Draw(ArtCanvas& canvas, const std::string& text, float x, float baseline,
@@ -64,9 +68,9 @@ void ArtText::Draw(ArtCanvas& canvas, const std::string& text, float x, float ba
   if (!face_)
     return;
   FT_Face face = Face(face_);
-  float pen = x;
+  float pen = x * scale_;
   FT_UInt previous = 0;
-  const int base = static_cast<int>(std::lround(baseline));
+  const int base = static_cast<int>(std::lround(baseline * scale_));
   for (unsigned char ch : text) {
     const FT_UInt index = FT_Get_Char_Index(face, ch);
     if (previous && FT_HAS_KERNING(face)) {
@@ -90,7 +94,7 @@ void ArtText::Draw(ArtCanvas& canvas, const std::string& text, float x, float ba
         }
       }
     }
-    pen += face->glyph->advance.x / 64.0f + tracking;
+    pen += face->glyph->advance.x / 64.0f + tracking * scale_;
   }
 }
 

@@ -1,4 +1,4 @@
-#include "tools/artwork/ArtCanvas.h"
+#include "resources/art/ArtCanvas.h"
 
 #include <cmath>
 
@@ -14,8 +14,11 @@ ArtColor Mix(const ArtColor& from, const ArtColor& to, float t) {
                   from.b + (to.b - from.b) * t, from.a + (to.a - from.a) * t};
 }
 
-ArtCanvas::ArtCanvas(int width, int height)
-    : width_(width), height_(height), pixels_(static_cast<size_t>(width) * height * 4, 0.0f) {}
+ArtCanvas::ArtCanvas(int width, int height, float scale)
+    : width_(width),
+      height_(height),
+      scale_(scale),
+      pixels_(static_cast<size_t>(width) * height * 4, 0.0f) {}
 
 void ArtCanvas::Over(int x, int y, const ArtColor& colour, float coverage) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_)

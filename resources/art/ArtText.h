@@ -1,13 +1,15 @@
 #pragma once
 
-#include "tools/artwork/ArtCanvas.h"
+#include "resources/art/ArtCanvas.h"
 
 #include <string>
 
-// Text set with one font file at one pixel size, for the printed labels.
+// Text set with one font file at one pixel size, for the printed labels. Sizes, positions and
+// widths are logical pixels; the glyphs are made by FreeType at the size times the scale of the
+// canvas they are drawn on, so text at scale 2 is set from the outlines at twice the size.
 class ArtText {
 public:
-  ArtText(const std::string& fontFile, int pixelSize);
+  ArtText(const std::string& fontFile, int pixelSize, float scale = 1.0f);
   ~ArtText();
   ArtText(const ArtText&) = delete;
   ArtText& operator=(const ArtText&) = delete;
@@ -24,4 +26,5 @@ public:
 private:
   void* library_ = nullptr;  // FT_Library
   void* face_ = nullptr;     // FT_Face
+  float scale_;
 };

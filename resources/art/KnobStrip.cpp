@@ -1,6 +1,6 @@
-#include "tools/artwork/KnobStrip.h"
+#include "resources/art/KnobStrip.h"
 
-#include "tools/artwork/ArtShapes.h"
+#include "resources/art/ArtShapes.h"
 
 #include <cmath>
 
@@ -134,7 +134,20 @@ void PaintFrame(ArtCanvas& c, int top, float value, bool bipolar) {
 
 }  // namespace
 
+int KnobFrameSide(float scale) {
+  return static_cast<int>(std::lround(kKnobSide * scale));
+}
+
 void PaintKnobStrip(ArtCanvas& canvas, bool bipolar) {
-  for (int frame = 0; frame < kKnobFrames; ++frame)
+  // Each frame is painted in its own logical square, centred in its whole-pixel device square.
+  const float scale = canvas.Scale();
+  const int side = KnobFrameSide(scale);
+  const float margin = (static_cast<float>(side) - kKnobSide * scale) / 2.0f;
+  for (int frame = 0; frame < kKnobFrames; ++frame) {
+    if (scale != 1.0f)
+      canvas.SetOffset(margin, static_cast<float>(frame * side) + margin -
+                                   static_cast<float>(frame * kKnobSide) * scale);
     PaintFrame(canvas, frame * kKnobSide, static_cast<float>(frame) / (kKnobFrames - 1), bipolar);
+  }
+  canvas.SetOffset(0.0f, 0.0f);
 }
