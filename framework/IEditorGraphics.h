@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/IEditorResizeHost.h"
 #include "framework/IEditorRunLoop.h"
 
 // What the plug-in base calls on its editor. The graphics layer implements it; the base
@@ -39,4 +40,7 @@ public:
   // The scale of the desktop the window shows on (100 where it says nothing); parentWindow is
   // the host's window, or null before one is given.
   virtual int DesktopScalePercent(void* /*parentWindow*/) const { return 100; }
+  // Who to ask for another size while the window is open (not owned; null: nobody, the grip
+  // then does nothing).
+  virtual void SetResizeHost(IEditorResizeHost* /*host*/) {}
 };

@@ -1,5 +1,6 @@
 #include "vst3/IEffectVST3View.h"
 
+#include "vst3/EditorSizeConstraint.h"
 #include "vst3/GuardedCall.h"
 #include "vst3/IEffectVST3.h"
 
@@ -45,6 +46,14 @@ bool IEffectVST3View::isTypeOf(const char8* name, bool askBaseClass) const {
   return namesEqual(name, "IEffectVST3View") || (askBaseClass && CPluginView::isTypeOf(name, true));
 }
 
+tresult PLUGIN_API IEffectVST3View::queryInterface(const TUID queriedIid, void** obj) {
+  if (obj == nullptr)
+    return kInvalidArgument;
+  if (answerQuery<IPlugViewContentScaleSupport>(queriedIid, this, obj))
+    return kResultOk;
+  return CPluginView::queryInterface(queriedIid, obj);
+}
+
 tresult PLUGIN_API IEffectVST3View::isPlatformTypeSupported(FIDString type) {
   return plugin.GetEditor() && IsWindowType(type) ? kResultTrue : kResultFalse;
 }
@@ -54,6 +63,13 @@ tresult PLUGIN_API IEffectVST3View::attached(void* parent, FIDString type) {
     IEditorGraphics* editor = plugin.GetEditor();
     if (!editor)
       return kResultFalse;
+    // Where the host gives no scale, the desktop's (the window then opens at it, and the frame
+    // is asked for that size once it is open).
+    const int desktopScale =
+        hostGaveScale ? editor->GetScalePercent() : editor->DesktopScalePercent(parent);
+    const bool rescaled = desktopScale != editor->GetScalePercent();
+    if (rescaled)
+      editor->SetScalePercent(desktopScale);
     // Showing first: the window opens with the current values.
     const bool wasShowing = showing;
     Show(true);
@@ -75,6 +91,9 @@ tresult PLUGIN_API IEffectVST3View::attached(void* parent, FIDString type) {
         return kResultFalse;
       }
     }
+    editor->SetResizeHost(this);
+    if (rescaled)
+      RequestFrameSize(editor->GetSurfaceWidth(), editor->GetSurfaceHeight());
     plugin.EditorOpened();
     return kResultOk;
   });
@@ -84,6 +103,7 @@ tresult PLUGIN_API IEffectVST3View::removed() {
   const tresult result = GuardedCall([&] {
     if (IEditorGraphics* editor = plugin.GetEditor()) {
       plugin.EditorClosing();
+      editor->SetResizeHost(nullptr);
       editor->CloseEditorWindow();
       if (runLoop)
         editor->SetRunLoop(nullptr);
@@ -110,9 +130,71 @@ tresult PLUGIN_API IEffectVST3View::getSize(ViewRect* size) {
       return kResultFalse;
     if (!size)
       return kInvalidArgument;
-    *size = ViewRect{0, 0, editor->GetWidth(), editor->GetHeight()};
+    *size = ViewRect{0, 0, editor->GetSurfaceWidth(), editor->GetSurfaceHeight()};
     return kResultOk;
   });
+}
+
+tresult PLUGIN_API IEffectVST3View::onSize(ViewRect* newSize) {
+  return GuardedCall([&] {
+    CPluginView::onSize(newSize);
+    IEditorGraphics* editor = plugin.GetEditor();
+    if (editor && newSize)
+      editor->FitToSize(newSize->getWidth(), newSize->getHeight());
+    return kResultOk;
+  });
+}
+
+tresult PLUGIN_API IEffectVST3View::canResize() {
+  return plugin.GetEditor() ? kResultTrue : kResultFalse;
+}
+
+tresult PLUGIN_API IEffectVST3View::checkSizeConstraint(ViewRect* rect) {
+  return GuardedCall([&] {
+    const IEditorGraphics* editor = plugin.GetEditor();
+    if (!editor)
+      return kResultFalse;
+    if (!rect)
+      return kInvalidArgument;
+    *rect = ConstrainEditorSize(*rect, editor->GetWidth(), editor->GetHeight());
+    return kResultTrue;
+  });
+}
+
+tresult PLUGIN_API IEffectVST3View::setContentScaleFactor(ScaleFactor factor) {
+  return GuardedCall([&] {
+    IEditorGraphics* editor = plugin.GetEditor();
+    if (!editor)
+      return kResultFalse;
+    if (!(factor == factor))
+      return kInvalidArgument;
+    const double limited = factor < 1.0f ? 1.0 : (factor > 4.0f ? 4.0 : factor);
+    hostGaveScale = true;
+    const int percent = static_cast<int>(limited * 100.0 + 0.5);
+    const ViewRect before{0, 0, editor->GetSurfaceWidth(), editor->GetSurfaceHeight()};
+    editor->SetScalePercent(percent);
+    if (showing && !RequestFrameSize(editor->GetSurfaceWidth(), editor->GetSurfaceHeight()))
+      editor->FitToSize(before.right, before.bottom);  // the window keeps its size
+    return kResultTrue;
+  });
+}
+
+bool IEffectVST3View::RequestEditorSize(int width, int height) {
+  const IEditorGraphics* editor = plugin.GetEditor();
+  if (!editor)
+    return false;
+  const ViewRect wanted =
+      ConstrainEditorSize(ViewRect{0, 0, width, height}, editor->GetWidth(), editor->GetHeight());
+  return RequestFrameSize(wanted.right, wanted.bottom);
+}
+
+bool IEffectVST3View::RequestFrameSize(int width, int height) {
+  IPlugFrame* frame = getFrame();
+  if (!frame)
+    return false;
+  ViewRect rect{0, 0, width, height};
+  const tresult result = frame->resizeView(this, &rect);
+  return result == kResultTrue;
 }
 
 tresult PLUGIN_API IEffectVST3View::onKeyDown(char16 key, int16 /*keyCode*/, int16 /*modifiers*/) {

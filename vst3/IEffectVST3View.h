@@ -1,6 +1,8 @@
 #pragma once
 
+#include "framework/IEditorResizeHost.h"
 #include "platform/vst3sdk/CPluginView.h"
+#include "platform/vst3sdk/IPlugViewContentScaleSupport.h"
 #include "vst3/EditorRunLoop.h"
 
 #include <memory>
@@ -10,13 +12,18 @@ class IEffectVST3;
 // The host's view of the plug-in's editor. It holds a counted reference to the plug-in that
 // made it, and leaves the plug-in's list of open views as it goes. Without an editor
 // attached to the plug-in, the editor calls answer kResultFalse (removed: kResultOk).
-class IEffectVST3View : public vst::CPluginView {
+class IEffectVST3View : public vst::CPluginView,
+                        public vst::IPlugViewContentScaleSupport,
+                        private IEditorResizeHost {
 public:
   explicit IEffectVST3View(IEffectVST3& plugin);
   ~IEffectVST3View() override;
 
   const vst::char8* className() const override { return "IEffectVST3View"; }
   bool isTypeOf(const vst::char8* name, bool askBaseClass = true) const override;
+  // FUnknown: IPlugView, IPlugViewContentScaleSupport and FUnknown.
+  vst::tresult PLUGIN_API queryInterface(const vst::TUID queriedIid, void** obj) override;
+  VST_REFCOUNT_METHODS(CPluginView)
 
   // kResultTrue, with an editor, only for this platform's window type: exactly "HWND" on
   // Windows, exactly "X11EmbedWindowID" on Linux.
@@ -35,16 +42,35 @@ public:
                                     vst::int16 modifiers) override;
   vst::tresult PLUGIN_API onKeyUp(vst::char16 key, vst::int16 keyCode,
                                   vst::int16 modifiers) override;
-  // (0, 0, editor width, editor height).
+  // (0, 0, width, height) of the editor's window in device pixels: the editor at its scale, or
+  // the size onSize gave it.
   vst::tresult PLUGIN_API getSize(vst::ViewRect* size) override;
+  // The window becomes the given size; the editor draws at the largest scale that fits in it
+  // and fills the rest with its own background. kResultOk, also for no rectangle.
+  vst::tresult PLUGIN_API onSize(vst::ViewRect* newSize) override;
+  // With an editor kResultTrue: the user may make it from 1 to 4 times its size.
+  vst::tresult PLUGIN_API canResize() override;
+  // The rectangle becomes the nearest editor size within it (its own proportions, 1 to 4 times
+  // its size); kResultTrue. Without an editor kResultFalse; no rectangle kInvalidArgument.
+  vst::tresult PLUGIN_API checkSizeConstraint(vst::ViewRect* rect) override;
+  // The editor draws at factor (limited to 1..4) and, while attached, asks the frame for its
+  // size at it; a refused request leaves the window as it is, the editor fitted into it.
+  // kResultTrue; kResultFalse without an editor; kInvalidArgument for a factor that is no
+  // number.
+  vst::tresult PLUGIN_API setContentScaleFactor(ScaleFactor factor) override;
 
   IEffectVST3& Plugin() const { return plugin; }
 
 private:
   // Counts this view once among those the plug-in's editor shows in, or no more.
   void Show(bool show);
+  // The editor's grip: asks the frame, which calls onSize when it grants the size.
+  bool RequestEditorSize(int width, int height) override;
+  // Asks the frame for the editor's window size; false without a frame or when refused.
+  bool RequestFrameSize(int width, int height);
 
   IEffectVST3& plugin;
   std::unique_ptr<EditorRunLoop> runLoop;  // while an X11 window is open
   bool showing = false;                    // attached, and counted by the plug-in
+  bool hostGaveScale = false;              // setContentScaleFactor was called
 };

@@ -7,6 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
 using namespace vst;
 
 namespace {
@@ -180,6 +185,112 @@ TEST_F(ViewWithEditor, ForwardedKeysGoToTheEditor) {
   EXPECT_EQ(editorLog, (EventLog{"key-down k", "key-down x", "key-up x"}));
 }
 
+TEST_F(ViewWithEditor, ResizesWithinItsProportions) {
+  EXPECT_EQ(view->canResize(), kResultTrue);
+  struct Case {
+    ViewRect in, out;
+  } cases[] = {
+      {{0, 0, 300, 100}, {0, 0, 300, 100}},
+      {{0, 0, 1000, 100}, {0, 0, 300, 100}},          // too wide: the height decides
+      {{0, 0, 650, 250}, {0, 0, 648, 216}},           // whole hundredths of a scale
+      {{10, 20, 5000, 5000}, {10, 20, 1210, 420}},    // at most 4 times, the corner kept
+      {{0, 0, 10, 10}, {0, 0, 300, 100}},             // at least the editor's own size
+      {{5, 5, 0, 0}, {5, 5, 305, 105}},               // a rectangle turned inside out
+      {{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX},  // no overflow
+       {INT32_MIN, INT32_MIN, INT32_MIN + 1200, INT32_MIN + 400}},
+  };
+  for (const Case& c : cases) {
+    ViewRect rect = c.in;
+    ASSERT_EQ(view->checkSizeConstraint(&rect), kResultTrue);
+    EXPECT_EQ((std::vector<int>{rect.left, rect.top, rect.right, rect.bottom}),
+              (std::vector<int>{c.out.left, c.out.top, c.out.right, c.out.bottom}))
+        << c.in.right << " x " << c.in.bottom;
+  }
+  EXPECT_EQ(view->checkSizeConstraint(nullptr), kInvalidArgument);
+
+  // onSize fits the editor to the window; getSize answers what the window is.
+  ViewRect size{0, 0, 700, 210};
+  EXPECT_EQ(view->onSize(&size), kResultOk);
+  EXPECT_EQ(editorLog, (EventLog{"fit 700x210"}));
+  ViewRect got{};
+  ASSERT_EQ(view->getSize(&got), kResultOk);
+  EXPECT_EQ(got.right, 700);
+  EXPECT_EQ(got.bottom, 210);
+}
+
+TEST_F(ViewWithEditor, TakesTheHostsContentScale) {
+  IPtr<IPlugViewContentScaleSupport> scaling;
+  {
+    void* obj = nullptr;
+    ASSERT_EQ(view->queryInterface(IPlugViewContentScaleSupport::iid, &obj), kResultOk);
+    scaling =
+        IPtr<IPlugViewContentScaleSupport>::adopt(static_cast<IPlugViewContentScaleSupport*>(obj));
+  }
+  // Before the window exists only the size changes, which getSize then answers.
+  ASSERT_EQ(scaling->setContentScaleFactor(2.0f), kResultTrue);
+  ViewRect size{};
+  ASSERT_EQ(view->getSize(&size), kResultOk);
+  EXPECT_EQ(size.right, 600);
+  EXPECT_EQ(size.bottom, 200);
+  // Out of range is limited; no number is refused and changes nothing.
+  EXPECT_EQ(scaling->setContentScaleFactor(0.5f), kResultTrue);
+  EXPECT_EQ(editor->scalePercent, 100);
+  EXPECT_EQ(scaling->setContentScaleFactor(10.0f), kResultTrue);
+  EXPECT_EQ(editor->scalePercent, 400);
+  EXPECT_EQ(scaling->setContentScaleFactor(std::nanf("")), kInvalidArgument);
+  EXPECT_EQ(editor->scalePercent, 400);
+  EXPECT_EQ(editorLog, (EventLog{"scale 200", "scale 100", "scale 400"}));
+
+  // While attached the frame is asked, and its onSize fits the editor.
+  auto runLoop = IPtr<host::RunLoop>::adopt(new host::RunLoop);
+  auto frame = IPtr<host::PlugFrame>::adopt(new host::PlugFrame(runLoop));
+  ASSERT_EQ(view->setFrame(frame.get()), kResultOk);
+  int parent = 0;
+  editor->desktopScale = 300;  // ignored: the host gave a scale
+  ASSERT_EQ(view->attached(&parent, kOwnType), kResultOk);
+  EXPECT_EQ(editor->scalePercent, 400);
+  editorLog.clear();
+  ASSERT_EQ(scaling->setContentScaleFactor(1.5f), kResultTrue);
+  ASSERT_EQ(frame->resizeRequests().size(), 1u);
+  EXPECT_EQ(frame->resizeRequests()[0].right, 450);
+  EXPECT_EQ(frame->resizeRequests()[0].bottom, 150);
+  EXPECT_EQ(editorLog, (EventLog{"scale 150", "fit 450x150"}));
+
+  // A refusal leaves the window as it was, the editor fitted back into it.
+  frame->setRefusesResize(true);
+  editorLog.clear();
+  ASSERT_EQ(scaling->setContentScaleFactor(3.0f), kResultTrue);
+  EXPECT_EQ(frame->resizeRequests().size(), 2u);
+  EXPECT_EQ(editorLog, (EventLog{"scale 300", "fit 450x150"}));
+  EXPECT_EQ(view->removed(), kResultOk);
+}
+
+TEST_F(ViewWithEditor, StartsAtTheDesktopsScaleAndResizesFromItsGrip) {
+  auto runLoop = IPtr<host::RunLoop>::adopt(new host::RunLoop);
+  auto frame = IPtr<host::PlugFrame>::adopt(new host::PlugFrame(runLoop));
+  ASSERT_EQ(view->setFrame(frame.get()), kResultOk);
+  editor->desktopScale = 200;
+  int parent = 0;
+  ASSERT_EQ(view->attached(&parent, kOwnType), kResultOk);
+  EXPECT_EQ(editor->scalePercent, 200);
+  ASSERT_EQ(frame->resizeRequests().size(), 1u);
+  EXPECT_EQ(frame->resizeRequests()[0].right, 600);
+
+  // The grip's request is kept to the editor's proportions; granted, the editor follows.
+  ASSERT_NE(editor->resizeHost, nullptr);
+  editorLog.clear();
+  EXPECT_TRUE(editor->resizeHost->RequestEditorSize(900, 350));
+  EXPECT_EQ(frame->resizeRequests().back().right, 900);
+  EXPECT_EQ(frame->resizeRequests().back().bottom, 300);
+  EXPECT_EQ(editorLog, (EventLog{"fit 900x300"}));
+  frame->setRefusesResize(true);
+  editorLog.clear();
+  EXPECT_FALSE(editor->resizeHost->RequestEditorSize(1200, 400));
+  EXPECT_TRUE(editorLog.empty()) << "a refusal changes nothing";
+  EXPECT_EQ(view->removed(), kResultOk);
+  EXPECT_EQ(editor->resizeHost, nullptr);
+}
+
 TEST(EffectVST3View, WithoutAnEditor) {
   auto plugin = MakePlugin();
   auto view = CreateView(*plugin);
@@ -193,6 +304,13 @@ TEST(EffectVST3View, WithoutAnEditor) {
   EXPECT_EQ(rect.bottom, 4);
   EXPECT_EQ(view->removed(), kResultOk);
   EXPECT_TRUE(plugin->log.empty());
+  EXPECT_EQ(view->canResize(), kResultFalse);
+  EXPECT_EQ(view->checkSizeConstraint(&rect), kResultFalse);
+  void* obj = nullptr;
+  ASSERT_EQ(view->queryInterface(IPlugViewContentScaleSupport::iid, &obj), kResultOk);
+  EXPECT_EQ(static_cast<IPlugViewContentScaleSupport*>(obj)->setContentScaleFactor(2.0f),
+            kResultFalse);
+  static_cast<IPlugViewContentScaleSupport*>(obj)->release();
 }
 
 TEST(EffectVST3View, TheRestOfTheViewProtocol) {
@@ -209,8 +327,6 @@ TEST(EffectVST3View, TheRestOfTheViewProtocol) {
   EXPECT_EQ(view->onKeyDown(u'a', 0, 0), kResultFalse);
   EXPECT_EQ(view->onKeyUp(u'a', 0, 0), kResultFalse);
   EXPECT_EQ(view->onFocus(1), kResultFalse);
-  EXPECT_EQ(view->canResize(), kResultFalse);
-  EXPECT_EQ(view->checkSizeConstraint(&rect), kResultFalse);
   void* obj = nullptr;
   ASSERT_EQ(view->queryInterface(IPlugView::iid, &obj), kResultOk);
   EXPECT_EQ(obj, view.get());

@@ -83,6 +83,30 @@ public:
   void OnTimer() override { log.push_back("timer"); }
   int GetWidth() const override { return 300; }
   int GetHeight() const override { return 100; }
+  // Sizes as the graphics host keeps them: the window at 3 x scale by scale (in hundredths), or
+  // the size it was fitted to.
+  int GetScalePercent() const override { return scalePercent; }
+  void SetScalePercent(int percent) override {
+    log.push_back("scale " + std::to_string(percent));
+    scalePercent = percent;
+    surfaceWidth = 3 * percent;
+    surfaceHeight = percent;
+  }
+  void FitToSize(int width, int height) override {
+    log.push_back("fit " + std::to_string(width) + "x" + std::to_string(height));
+    surfaceWidth = width;
+    surfaceHeight = height;
+  }
+  int GetSurfaceWidth() const override { return surfaceWidth; }
+  int GetSurfaceHeight() const override { return surfaceHeight; }
+  int DesktopScalePercent(void*) const override { return desktopScale; }
+  void SetResizeHost(IEditorResizeHost* host) override { resizeHost = host; }
+
+  int scalePercent = 100;
+  int surfaceWidth = 300;
+  int surfaceHeight = 100;
+  int desktopScale = 100;
+  IEditorResizeHost* resizeHost = nullptr;
 
   void* openedIn = nullptr;
   bool failsToOpen = false;

@@ -26,6 +26,8 @@ tresult PLUGIN_API PlugFrame::resizeView(IPlugView* view, ViewRect* newSize) {
     std::lock_guard<std::mutex> guard(mutex_);
     requests_.push_back(*newSize);
   }
+  if (refuses_)
+    return kResultFalse;
   return view->onSize(newSize);
 }
 

@@ -17,6 +17,8 @@ public:
   explicit PlugFrame(IPtr<RunLoop> runLoop = nullptr) : runLoop_(std::move(runLoop)) {}
 
   std::vector<ViewRect> resizeRequests() const;
+  // A refusing frame records a request and answers kResultFalse without resizing the view.
+  void setRefusesResize(bool refuses) { refuses_ = refuses; }
 
   tresult PLUGIN_API queryInterface(const TUID queriedIid, void** obj) override;
   VST_REFCOUNT_METHODS(FObject)
@@ -28,6 +30,7 @@ private:
   IPtr<RunLoop> runLoop_;
   mutable std::mutex mutex_;
   std::vector<ViewRect> requests_;
+  bool refuses_ = false;
 };
 
 }  // namespace vst::host
