@@ -61,18 +61,20 @@ void IGraphics::PrepareDrawing() {
     VELMORA_UNLESS_OUT_OF_MEMORY("making the back buffer");
     backBuffer.reset();  // drawing finds no surface and does nothing
   }
-  FillBeyondEditor();
+  FillBeyondEditor(IRectangle(0, 0, surfaceWidth, surfaceHeight));
 }
 
-void IGraphics::FillBeyondEditor() {
+void IGraphics::FillBeyondEditor(const IRectangle& within) {
   if (!backBuffer)
     return;
   const uint32_t fill = fillColor.ToPixel() | 0xFF000000u;
   const int editorWidth = std::min(GetDeviceWidth(), surfaceWidth);
   const int editorHeight = std::min(GetDeviceHeight(), surfaceHeight);
-  for (int y = 0; y < surfaceHeight; ++y) {
-    uint32_t* row = backBuffer->Row(y);
-    std::fill(row + (y < editorHeight ? editorWidth : 0), row + surfaceWidth, fill);
+  const int right = std::min<int>(within.right, surfaceWidth);
+  for (int y = std::max<int>(within.top, 0); y < std::min<int>(within.bottom, surfaceHeight); ++y) {
+    const int left = std::max<int>(within.left, y < editorHeight ? editorWidth : 0);
+    if (left < right)
+      std::fill(backBuffer->Row(y) + left, backBuffer->Row(y) + right, fill);
   }
 }
 
@@ -343,7 +345,9 @@ void IGraphics::MarkAllControlsDirty() {
 }
 
 bool IGraphics::CollectDirtyArea(IRectangle& area) const {
-  bool any = false;
+  bool any = !repaintArea.IsEmpty();
+  if (any)
+    area = area.Union(scale.LogicalCover(repaintArea));
   for (const std::unique_ptr<IControl>& control : controls) {
     if (control->IsMarkedDirty()) {
       area = area.Union(control->GetDrawArea());
@@ -363,6 +367,8 @@ bool IGraphics::Paint(const IRectangle& area) {
   if (controls.empty())
     return true;
   clipArea = scale.DeviceCover(area);
+  if (surfaceWidth > GetDeviceWidth() || surfaceHeight > GetDeviceHeight())
+    FillBeyondEditor(clipArea);
   for (const std::unique_ptr<IControl>& control : controls) {
     if (!control->IsHidden() && area.Meets(control->GetDrawArea())) {
       try {
@@ -374,6 +380,9 @@ bool IGraphics::Paint(const IRectangle& area) {
     }
     control->MarkClean();
   }
+  if (gripShown && clipArea.Meets(GripArea()))
+    DrawGrip();
+  repaintArea = IRectangle();
   const IRectangle presented = clipArea;
   clipArea = IRectangle();  // bitmap drawing outside a paint does nothing
   return PresentArea(presented);

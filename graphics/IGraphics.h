@@ -124,6 +124,17 @@ public:
   // (not the background). True when that control used it; false sends it on to the host.
   bool HandleKeyDown(int x, int y, int key);
 
+  // ---- The resize grip: a corner at the bottom right of the window, shown only while the
+  // pointer is over it (the picture at rest has none); a left drag from it asks the resize host
+  // for the window's size plus the drag, on release ----
+  void SetResizeHost(IEditorResizeHost* host) override;
+  // The pointer moved with no button down (logical pixels), or left the window.
+  void HandleMouseOver(int x, int y);
+  void HandleMouseOut();
+  bool IsGripShown() const { return gripShown; }
+  // The grip's device pixels; empty without a resize host.
+  IRectangle GripArea() const;
+
   // ---- Typed value entry and menus ----
   // A menu of the value texts for KindEnum (and KindBool with value texts), else a text entry
   // holding the current value. Nothing for a missing control or parameter or an empty area.
@@ -210,7 +221,10 @@ private:
   const KIT_IBitmap* ScaledBitmap(int resourceNumber) const;
   bool BlitPicture(const KIT_IBitmap* bitmap, const IRectangle& place, int sourceX, int sourceY,
                    const IBlend* blend);
-  void FillBeyondEditor();
+  void FillBeyondEditor(const IRectangle& within);  // device pixels
+  bool GripContains(int x, int y) const;            // logical pixels
+  void ShowGrip(bool show);
+  void DrawGrip();
   bool DrawText(const ITextStyle& style, KIT_IFont* font, const char* text, const IRectangle& area);
 
   IEffectBase* plugin;
@@ -234,4 +248,10 @@ private:
   IArgbColor fillColor{255, 0, 0, 0};
   std::vector<int> pictureNumbers;  // of every strip loaded, to find them at other scales
   std::vector<ScaledPicture> scaled;
+  IEditorResizeHost* resizeHost = nullptr;
+  bool gripShown = false;
+  bool gripDragging = false;
+  int gripStartX = 0;
+  int gripStartY = 0;
+  IRectangle repaintArea;  // device pixels to repaint that no control covers (the grip)
 };

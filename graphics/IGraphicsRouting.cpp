@@ -36,6 +36,13 @@ void IGraphics::DropMouseCapture() {
 
 void IGraphics::HandleMouseDown(int x, int y, const IMouseState& state) {
   DropMouseCapture();
+  if (state.leftButton && GripContains(x, y)) {
+    // The grip takes the press; no control sees it.
+    gripDragging = true;
+    gripStartX = x;
+    gripStartY = y;
+    return;
+  }
   const int c = ControlIndexAt(x, y, false);
   if (c < 0)
     return;
@@ -58,6 +65,15 @@ void IGraphics::HandleMouseDown(int x, int y, const IMouseState& state) {
 }
 
 void IGraphics::HandleMouseUp(int x, int y, const IMouseState& state) {
+  if (gripDragging) {
+    gripDragging = false;
+    const int newWidth = surfaceWidth + scale.Device(x - gripStartX);
+    const int newHeight = surfaceHeight + scale.Device(y - gripStartY);
+    ShowGrip(false);
+    if (resizeHost && (newWidth != surfaceWidth || newHeight != surfaceHeight))
+      resizeHost->RequestEditorSize(newWidth, newHeight);  // granted: FitToSize has run
+    return;
+  }
   const int c = ControlIndexAt(x, y, false);
   DropMouseCapture();
   if (c < 0)
