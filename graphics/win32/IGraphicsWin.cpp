@@ -76,8 +76,8 @@ void* IGraphicsWin::OpenEditorWindow(void* parent) {
   parentWindow = parent;
   int x = 0;
   int y = 0;
-  int w = GetWidth();
-  int h = GetHeight();
+  int w = GetSurfaceWidth();
+  int h = GetSurfaceHeight();
   if (window) {
     // Where the open window is inside the parent's client area, which child positions count from
     // (the parent's own window rectangle would add its frame, and the editor would creep by it at
@@ -141,8 +141,9 @@ intptr_t IGraphicsWin::WindowMessage(void* handle, unsigned message, uintptr_t w
     }
     return DefWindowProcA(hwnd, message, wParam, lParam);
   }
-  const int x = SignedLow(lParam);
-  const int y = SignedHigh(lParam);
+  // The controls take logical pixels; the window's are device pixels.
+  const int x = LogicalPosition(SignedLow(lParam));
+  const int y = LogicalPosition(SignedHigh(lParam));
   switch (message) {
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
@@ -151,7 +152,7 @@ intptr_t IGraphicsWin::WindowMessage(void* handle, unsigned message, uintptr_t w
       RECT r;
       if (GetUpdateRect(hwnd, &r, FALSE)) {
         const long long before = presents;
-        Paint(IRectangle(r.left, r.top, r.right, r.bottom));
+        PaintDeviceArea(IRectangle(r.left, r.top, r.right, r.bottom));
         if (presents == before)
           ValidateRect(hwnd, &r);  // nothing to present: the request must not come back at once
       }
@@ -166,7 +167,7 @@ intptr_t IGraphicsWin::WindowMessage(void* handle, unsigned message, uintptr_t w
         POINT pointer = {};
         GetCursorPos(&pointer);
         ScreenToClient(hwnd, &pointer);
-        if (HandleKeyDown(pointer.x, pointer.y, key))
+        if (HandleKeyDown(LogicalPosition(pointer.x), LogicalPosition(pointer.y), key))
           return 0;
       }
       // Keys the editor does not use keep the host's shortcuts working.
@@ -194,8 +195,17 @@ intptr_t IGraphicsWin::WindowMessage(void* handle, unsigned message, uintptr_t w
       return reinterpret_cast<LRESULT>(GetStockObject(DC_BRUSH));
     }
     case WM_MOUSEMOVE:
-      if ((wParam & (MK_LBUTTON | MK_RBUTTON)) && GetCapture() == hwnd && !entryWindow)
+      if ((wParam & (MK_LBUTTON | MK_RBUTTON)) && GetCapture() == hwnd && !entryWindow) {
         HandleMouseDrag(x, y, StateFromFlags(wParam));
+      } else if (!(wParam & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON))) {
+        // The resize grip shows while the pointer is over it; a leave message hides it.
+        TRACKMOUSEEVENT track = {sizeof track, TME_LEAVE, hwnd, 0};
+        TrackMouseEvent(&track);
+        HandleMouseOver(x, y);
+      }
+      return 0;
+    case WM_MOUSELEAVE:
+      HandleMouseOut();
       return 0;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
@@ -227,7 +237,9 @@ intptr_t IGraphicsWin::WindowMessage(void* handle, unsigned message, uintptr_t w
       const int notches = static_cast<short>(HIWORD(wParam)) / WHEEL_DELTA;
       RECT r;
       GetWindowRect(hwnd, &r);
-      HandleMouseWheel(x - r.left, y - r.top, StateFromFlags(LOWORD(wParam)), notches);
+      HandleMouseWheel(LogicalPosition(SignedLow(lParam) - r.left),
+                       LogicalPosition(SignedHigh(lParam) - r.top), StateFromFlags(LOWORD(wParam)),
+                       notches);
       return 0;
     }
     default:
@@ -241,12 +253,13 @@ void IGraphicsWin::TimerTick() {
   HWND hwnd = static_cast<HWND>(window);
   IRectangle area;
   if (CollectDirtyArea(area)) {
+    area = DeviceArea(area);
     const RECT r = {area.left, area.top, area.right, area.bottom};
     InvalidateRect(hwnd, &r, FALSE);  // no erasing: the back buffer covers everything
   }
   if (entryWindow && GetEntryControl()) {
     // The control under the box is not painted over it.
-    const IRectangle& under = GetEntryControl()->GetDrawArea();
+    const IRectangle under = DeviceArea(GetEntryControl()->GetDrawArea());
     const RECT r = {under.left, under.top, under.right, under.bottom};
     ValidateRect(hwnd, &r);
     UpdateWindow(hwnd);
@@ -254,6 +267,34 @@ void IGraphicsWin::TimerTick() {
   } else {
     UpdateWindow(hwnd);
   }
+}
+
+void IGraphicsWin::ResizeEditor(int newWidth, int newHeight) {
+  HWND hwnd = static_cast<HWND>(window);
+  if (!hwnd)
+    return;
+  SetWindowPos(hwnd, nullptr, 0, 0, newWidth, newHeight,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  InvalidateRect(hwnd, nullptr, FALSE);  // all of it, from the new back buffer
+}
+
+int IGraphicsWin::DesktopScalePercent(void* parent) const {
+  // The monitor's DPI where the host's window is (Windows 10 and later), else the screen's.
+  using DpiForWindow = UINT(WINAPI*)(HWND);
+  UINT dpi = 0;
+  if (HMODULE user = GetModuleHandleA("user32.dll")) {
+    auto query = reinterpret_cast<DpiForWindow>(
+        reinterpret_cast<void*>(GetProcAddress(user, "GetDpiForWindow")));
+    if (query && parent)
+      dpi = query(static_cast<HWND>(parent));
+  }
+  if (dpi == 0) {
+    HDC screen = GetDC(nullptr);
+    dpi = screen ? static_cast<UINT>(GetDeviceCaps(screen, LOGPIXELSX)) : 96;
+    if (screen)
+      ReleaseDC(nullptr, screen);
+  }
+  return IScale(static_cast<int>((dpi * 100 + 48) / 96)).Percent();
 }
 
 bool IGraphicsWin::PresentArea(const IRectangle& area) {

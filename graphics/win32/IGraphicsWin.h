@@ -44,6 +44,9 @@ public:
 
   // ---- Platform operations ----
   bool PresentArea(const IRectangle& area) override;
+  // The window follows the surface: SetWindowPos, then all of it painted again.
+  void ResizeEditor(int newWidth, int newHeight) override;
+  int DesktopScalePercent(void* parentWindow) const override;
   const char* DrawingApiName() const override { return "Windows GDI"; }
   IMenu* OpenPopupMenu(IMenu& menu, const IRectangle& area) override;
   void OpenTextEntry(IControl* control, const ITextStyle& style, const IRectangle& area,

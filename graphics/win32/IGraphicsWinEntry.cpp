@@ -101,17 +101,20 @@ void IGraphicsWin::OpenTextEntry(IControl* control, const ITextStyle& style, con
     alignment = ES_LEFT;
   else if (style.alignment == AlignFar)
     alignment = ES_RIGHT;
-  HWND box =
-      CreateWindowExA(0, "EDIT", text ? text : "",
-                      WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_AUTOHSCROLL | alignment, area.left,
-                      area.top, area.Width() + 1, area.Height() + 1, static_cast<HWND>(window),
-                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(kEntryControlId)),
-                      static_cast<HINSTANCE>(instance), nullptr);
+  // At the editor's scale: the box over the area's device pixels, its font the scaled size.
+  const IRectangle place = GetScale().DevicePlace(area);
+  const int pixel = GetScale().Device(1);
+  HWND box = CreateWindowExA(0, "EDIT", text ? text : "",
+                             WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_AUTOHSCROLL | alignment,
+                             place.left, place.top, place.Width() + pixel, place.Height() + pixel,
+                             static_cast<HWND>(window),
+                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(kEntryControlId)),
+                             static_cast<HINSTANCE>(instance), nullptr);
   if (!box)
     return;
-  HFONT font = CreateFontA(style.size, 0, 0, 0, style.fontStyle == StyleBold ? FW_BOLD : 0,
-                           style.fontStyle == StyleItalic ? TRUE : FALSE, 0, 0, 0, 0, 0, 0, 0,
-                           style.fontFace);
+  HFONT font = CreateFontA(
+      GetScale().Device(style.size), 0, 0, 0, style.fontStyle == StyleBold ? FW_BOLD : 0,
+      style.fontStyle == StyleItalic ? TRUE : FALSE, 0, 0, 0, 0, 0, 0, 0, style.fontFace);
   entryWindow = box;
   entryFont = font;
   SendMessageA(box, EM_LIMITTEXT, static_cast<WPARAM>(control->GetTextEntryLength()), 0);
@@ -156,7 +159,7 @@ IMenu* IGraphicsWin::OpenPopupMenu(IMenu& menu, const IRectangle& area) {
   HMENU handle = BuildMenu(menu, menu);
   if (!handle)
     return nullptr;
-  POINT corner = {area.left, area.bottom};
+  POINT corner = {GetScale().Device(area.left), GetScale().Device(area.bottom)};
   ClientToScreen(hwnd, &corner);
   IMenu* chosen = nullptr;
   MSG posted;
@@ -169,7 +172,7 @@ IMenu* IGraphicsWin::OpenPopupMenu(IMenu& menu, const IRectangle& area) {
       chosen->SetChosenItem(position);
   }
   DestroyMenu(handle);  // submenus go with it
-  const RECT whole = {0, 0, GetWidth(), GetHeight()};
+  const RECT whole = {0, 0, GetSurfaceWidth(), GetSurfaceHeight()};
   InvalidateRect(hwnd, &whole, FALSE);
   return chosen;
 }

@@ -71,5 +71,7 @@ VST_MODULE_EXPORT int VelmoraProbeHeadless(void* window, uint32_t* pixels, int c
     twin->GetParameter(i)->SetValue(plugin->GetParameter(i)->GetValue());
     headless->UpdateControlsFromParam(i, twin->GetParameter(i)->GetNormalizedValue(), true);
   }
+  // At the editor's scale and size.
+  headless->FitToSize(editor->GetSurfaceWidth(), editor->GetSurfaceHeight());
   return headless->PaintAll() && CopyPixels(headless->GetScreen(), pixels, count);
 }

@@ -19,7 +19,8 @@ struct VelmoraEditorProbe {
 extern "C" {
 // Fills `out` for the editor whose window is `editorWindow`; false when it is no editor window.
 using VelmoraProbeEditorFunction = int (*)(void* editorWindow, VelmoraEditorProbe* out);
-// The picture functions copy width x height 0xAARRGGBB pixels, rows top to bottom:
+// The picture functions copy width x height 0xAARRGGBB pixels (the editor window's size, in
+// device pixels), rows top to bottom:
 // VelmoraProbeBackBuffer the editor's back buffer; VelmoraProbeHeadless the headless host's
 // picture of the same plug-in state, painted whole, in this process.
 using VelmoraProbePictureFunction = int (*)(void* editorWindow, uint32_t* pixels, int count);
