@@ -337,9 +337,9 @@ TEST_F(X11Editor, WheelDoubleClickMiddleAndRightButtons) {
   handler->clearCalls();
   window->Click(3);
   Settle();
-  // (The release then ends an edit that never began, as the routing does on every platform.)
+  // Its release ends no edit: none began.
   const auto calls = handler->calls();
-  ASSERT_GE(calls.size(), 1u);
+  ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0].kind, host::HandlerCall::CreateContextMenu);
   EXPECT_TRUE(calls[0].hasParamId);
   EXPECT_EQ(calls[0].id, kBlend);
