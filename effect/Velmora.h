@@ -44,6 +44,8 @@ public:
   // The delay filter's settings of the moment: the delay, and with feedback up to the last echo
   // at or above -120 dB (|feedback| < 1 keeps it finite; -1, endless, otherwise). Takes the lock.
   int64_t CurrentTailSamples() override;
+  // A new editor for a host view: this platform's window host with the effect's layout.
+  IEditorGraphics* CreateEditor() override;
 
   // Read-only views of the chain, for inspection.
   const Quorl::InPointerFilter& Source() const { return source; }

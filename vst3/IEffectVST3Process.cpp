@@ -202,8 +202,8 @@ void IEffectVST3::ApplyHostChange(ParamID id, double value) {
   } else if (id < static_cast<ParamID>(ParameterCount())) {
     const int index = static_cast<int>(id);
     ParameterAt(index).SetNormalizedValue(value);
-    // An editor that shows nowhere is brought up to date when it shows again.
-    if (IEditorGraphics* editor = ShowingEditor())
+    // An editor is brought up to date when it starts showing; until then it hears nothing.
+    for (IEditorGraphics* editor : ShownEditors())
       editor->UpdateControlsFromParam(index, value, true);
     ParameterChangedLocked(index);  // process() holds the lock
   }

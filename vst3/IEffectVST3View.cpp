@@ -29,15 +29,13 @@ IEffectVST3View::IEffectVST3View(IEffectVST3& owner) : plugin(owner) {
 }
 
 IEffectVST3View::~IEffectVST3View() {
-  if (runLoop) {
-    // Released while attached: the window it opened on the host's loop goes with the loop.
-    if (IEditorGraphics* editor = plugin.GetEditor()) {
-      editor->CloseEditorWindow();
-      editor->SetRunLoop(nullptr);
-    }
-    runLoop.reset();
-  }
-  Show(false);
+  // Released while attached: the window goes with its view. The editor's controls refer to the
+  // plug-in, so the editor goes before the plug-in is let go.
+  GuardedCall([&] {
+    CloseWindow();
+    editor.reset();
+    return kResultOk;
+  });
   plugin.ForgetView(this);
   plugin.release();  // may destroy the plug-in
 }
@@ -54,15 +52,23 @@ tresult PLUGIN_API IEffectVST3View::queryInterface(const TUID queriedIid, void**
   return CPluginView::queryInterface(queriedIid, obj);
 }
 
+IEditorGraphics* IEffectVST3View::Editor() {
+  if (!editorMade) {
+    editorMade = true;
+    editor.reset(plugin.CreateEditor());
+  }
+  return editor.get();
+}
+
 tresult PLUGIN_API IEffectVST3View::isPlatformTypeSupported(FIDString type) {
-  return plugin.GetEditor() && IsWindowType(type) ? kResultTrue : kResultFalse;
+  return GuardedCall([&] { return IsWindowType(type) && Editor() ? kResultTrue : kResultFalse; });
 }
 
 tresult PLUGIN_API IEffectVST3View::attached(void* parent, FIDString type) {
   return GuardedCall([&] {
-    IEditorGraphics* editor = plugin.GetEditor();
-    if (!editor)
+    if (!IsWindowType(type) || !parent || !Editor())
       return kResultFalse;
+    CloseWindow();
     // Where the host gives no scale, the desktop's (the window then opens at it, and the frame
     // is asked for that size once it is open).
     const int desktopScale =
@@ -71,25 +77,18 @@ tresult PLUGIN_API IEffectVST3View::attached(void* parent, FIDString type) {
     if (rescaled)
       editor->SetScalePercent(desktopScale);
     // Showing first: the window opens with the current values.
-    const bool wasShowing = showing;
-    Show(true);
-    if (IsWindowType(type)) {
-      // A window that could not be made is no success: the host would show an empty frame.
-      if (kNeedsRunLoop) {
-        runLoop.reset(EditorRunLoop::Find(getFrame(), plugin.getHostContext()));
-        if (runLoop)
-          editor->SetRunLoop(runLoop.get());
-        if (!runLoop || !editor->OpenEditorWindow(parent)) {
-          if (runLoop)
-            editor->SetRunLoop(nullptr);
-          runLoop.reset();
-          Show(wasShowing);
-          return kResultFalse;
-        }
-      } else if (!editor->OpenEditorWindow(parent)) {
-        Show(wasShowing);
-        return kResultFalse;
-      }
+    plugin.ShowEditor(*editor, true);
+    showing = true;
+    if (kNeedsRunLoop) {
+      runLoop.reset(EditorRunLoop::Find(getFrame(), plugin.getHostContext()));
+      if (runLoop)
+        editor->SetRunLoop(runLoop.get());
+    }
+    // A window that could not be made is no success: the host would show an empty frame.
+    windowOpen = (!kNeedsRunLoop || runLoop) && editor->OpenEditorWindow(parent);
+    if (!windowOpen) {
+      CloseWindow();
+      return kResultFalse;
     }
     editor->SetResizeHost(this);
     if (rescaled)
@@ -101,36 +100,39 @@ tresult PLUGIN_API IEffectVST3View::attached(void* parent, FIDString type) {
 
 tresult PLUGIN_API IEffectVST3View::removed() {
   const tresult result = GuardedCall([&] {
-    if (IEditorGraphics* editor = plugin.GetEditor()) {
+    if (windowOpen)
       plugin.EditorClosing();
-      editor->SetResizeHost(nullptr);
-      editor->CloseEditorWindow();
-      if (runLoop)
-        editor->SetRunLoop(nullptr);
-    }
-    runLoop.reset();
-    Show(false);
+    CloseWindow();
     return kResultOk;
   });
   CPluginView::removed();  // the parent is cleared in every case
   return result;
 }
 
-void IEffectVST3View::Show(bool show) {
-  if (show != showing) {
-    plugin.ShowEditor(show);
-    showing = show;
+void IEffectVST3View::CloseWindow() {
+  if (!editor)
+    return;
+  editor->SetResizeHost(nullptr);
+  if (windowOpen)
+    editor->CloseEditorWindow();
+  windowOpen = false;
+  if (runLoop) {
+    editor->SetRunLoop(nullptr);
+    runLoop.reset();
   }
+  if (showing)
+    plugin.ShowEditor(*editor, false);
+  showing = false;
 }
 
 tresult PLUGIN_API IEffectVST3View::getSize(ViewRect* size) {
   return GuardedCall([&] {
-    const IEditorGraphics* editor = plugin.GetEditor();
-    if (!editor)
+    const IEditorGraphics* graphics = Editor();
+    if (!graphics)
       return kResultFalse;
     if (!size)
       return kInvalidArgument;
-    *size = ViewRect{0, 0, editor->GetSurfaceWidth(), editor->GetSurfaceHeight()};
+    *size = ViewRect{0, 0, graphics->GetSurfaceWidth(), graphics->GetSurfaceHeight()};
     return kResultOk;
   });
 }
@@ -138,49 +140,50 @@ tresult PLUGIN_API IEffectVST3View::getSize(ViewRect* size) {
 tresult PLUGIN_API IEffectVST3View::onSize(ViewRect* newSize) {
   return GuardedCall([&] {
     CPluginView::onSize(newSize);
-    IEditorGraphics* editor = plugin.GetEditor();
-    if (editor && newSize)
-      editor->FitToSize(newSize->getWidth(), newSize->getHeight());
+    IEditorGraphics* graphics = Editor();
+    if (graphics && newSize) {
+      graphics->FitToSize(newSize->getWidth(), newSize->getHeight());
+      hostGaveScale = true;  // the host's size stands; the desktop's scale no longer applies
+    }
     return kResultOk;
   });
 }
 
 tresult PLUGIN_API IEffectVST3View::canResize() {
-  return plugin.GetEditor() ? kResultTrue : kResultFalse;
+  return GuardedCall([&] { return Editor() ? kResultTrue : kResultFalse; });
 }
 
 tresult PLUGIN_API IEffectVST3View::checkSizeConstraint(ViewRect* rect) {
   return GuardedCall([&] {
-    const IEditorGraphics* editor = plugin.GetEditor();
-    if (!editor)
+    const IEditorGraphics* graphics = Editor();
+    if (!graphics)
       return kResultFalse;
     if (!rect)
       return kInvalidArgument;
-    *rect = ConstrainEditorSize(*rect, editor->GetWidth(), editor->GetHeight());
+    *rect = ConstrainEditorSize(*rect, graphics->GetWidth(), graphics->GetHeight());
     return kResultTrue;
   });
 }
 
 tresult PLUGIN_API IEffectVST3View::setContentScaleFactor(ScaleFactor factor) {
   return GuardedCall([&] {
-    IEditorGraphics* editor = plugin.GetEditor();
-    if (!editor)
+    IEditorGraphics* graphics = Editor();
+    if (!graphics)
       return kResultFalse;
     if (!(factor == factor))
       return kInvalidArgument;
     const double limited = factor < 1.0f ? 1.0 : (factor > 4.0f ? 4.0 : factor);
     hostGaveScale = true;
     const int percent = static_cast<int>(limited * 100.0 + 0.5);
-    const ViewRect before{0, 0, editor->GetSurfaceWidth(), editor->GetSurfaceHeight()};
-    editor->SetScalePercent(percent);
-    if (showing && !RequestFrameSize(editor->GetSurfaceWidth(), editor->GetSurfaceHeight()))
-      editor->FitToSize(before.right, before.bottom);  // the window keeps its size
+    const ViewRect before{0, 0, graphics->GetSurfaceWidth(), graphics->GetSurfaceHeight()};
+    graphics->SetScalePercent(percent);
+    if (windowOpen && !RequestFrameSize(graphics->GetSurfaceWidth(), graphics->GetSurfaceHeight()))
+      graphics->FitToSize(before.right, before.bottom);  // the window keeps its size
     return kResultTrue;
   });
 }
 
 bool IEffectVST3View::RequestEditorSize(int width, int height) {
-  const IEditorGraphics* editor = plugin.GetEditor();
   if (!editor)
     return false;
   const ViewRect wanted =
@@ -198,15 +201,11 @@ bool IEffectVST3View::RequestFrameSize(int width, int height) {
 }
 
 tresult PLUGIN_API IEffectVST3View::onKeyDown(char16 key, int16 /*keyCode*/, int16 /*modifiers*/) {
-  return GuardedCall([&] {
-    IEditorGraphics* editor = plugin.GetEditor();
-    return editor && editor->KeyFromHost(key, true) ? kResultTrue : kResultFalse;
-  });
+  return GuardedCall(
+      [&] { return editor && editor->KeyFromHost(key, true) ? kResultTrue : kResultFalse; });
 }
 
 tresult PLUGIN_API IEffectVST3View::onKeyUp(char16 key, int16 /*keyCode*/, int16 /*modifiers*/) {
-  return GuardedCall([&] {
-    IEditorGraphics* editor = plugin.GetEditor();
-    return editor && editor->KeyFromHost(key, false) ? kResultTrue : kResultFalse;
-  });
+  return GuardedCall(
+      [&] { return editor && editor->KeyFromHost(key, false) ? kResultTrue : kResultFalse; });
 }

@@ -2,6 +2,8 @@
 // 300 x 100 pixels.
 #include "tests/module/ModuleHost.h"
 
+#include "platform/vst3sdk/IPlugViewContentScaleSupport.h"
+
 namespace moduletest {
 namespace {
 
@@ -45,12 +47,19 @@ TEST_F(ModuleTest, SizeAndPlatformTypes) {
   for (FIDString type : {other, "NSView", "hwnd", "HWND2", "X11EmbedWindowID ", "",
                          static_cast<const char*>(nullptr)})
     EXPECT_EQ(view->isPlatformTypeSupported(type), kResultFalse) << (type ? type : "(null)");
-  // No window can be made without a parent to hold it (an X11 one not without the host's run
-  // loop either), and a view must not report one as shown.
-  EXPECT_EQ(view->attached(nullptr, own), kResultFalse);
-  // Another platform's type opens no window, yet counts as attached.
-  EXPECT_EQ(view->attached(nullptr, other), kResultOk);
-  EXPECT_EQ(view->removed(), kResultOk);
+  // attached answers kResultOk only for a window it made: never for a type this build does not
+  // embed into, no type, or no parent (an X11 window not without the host's run loop either).
+  int parent = 0;
+  struct Case {
+    void* parent;
+    FIDString type;
+  };
+  for (const Case& c : {Case{nullptr, own}, Case{&parent, other}, Case{&parent, "NSView"},
+                        Case{&parent, nullptr}, Case{nullptr, other}, Case{&parent, ""}}) {
+    EXPECT_EQ(view->attached(c.parent, c.type), kResultFalse)
+        << (c.type ? c.type : "(null)") << (c.parent ? " in a parent" : " without a parent");
+    EXPECT_EQ(view->removed(), kResultOk);
+  }
   EXPECT_EQ(view->removed(), kResultOk);
 }
 
@@ -65,9 +74,21 @@ TEST_F(ModuleTest, TheRestOfTheViewProtocol) {
   EXPECT_EQ(view->onKeyDown(u'x', 0, 0), kResultFalse);
   EXPECT_EQ(view->onKeyUp(u'x', 0, 0), kResultFalse);
   EXPECT_EQ(view->onFocus(1), kResultFalse);
-  EXPECT_EQ(view->canResize(), kResultFalse);
-  EXPECT_EQ(view->checkSizeConstraint(&rect), kResultFalse);
+  // Resizable within its proportions, and scaled by the host's content scale.
+  EXPECT_EQ(view->canResize(), kResultTrue);
+  ViewRect asked{0, 0, 1000, 250};
+  EXPECT_EQ(view->checkSizeConstraint(&asked), kResultTrue);
+  EXPECT_EQ(asked.right, 750);
+  EXPECT_EQ(asked.bottom, 250);
   void* obj = reinterpret_cast<void*>(1);
+  ASSERT_EQ(view->queryInterface(IPlugViewContentScaleSupport::iid, &obj), kResultOk);
+  auto* scaling = static_cast<IPlugViewContentScaleSupport*>(obj);
+  EXPECT_EQ(scaling->setContentScaleFactor(1.5f), kResultTrue);
+  scaling->release();
+  ViewRect size{};
+  ASSERT_EQ(view->getSize(&size), kResultOk);
+  EXPECT_EQ(size.right, 450);
+  EXPECT_EQ(size.bottom, 150);
   EXPECT_EQ(view->queryInterface(IEditController::iid, &obj), kNoInterface);
   EXPECT_EQ(obj, nullptr);
   ASSERT_EQ(view->queryInterface(FUnknown::iid, &obj), kResultOk);
