@@ -102,6 +102,12 @@ void IGraphics::FitToSize(int newWidth, int newHeight) {
   ApplySurface(newWidth, newHeight);
 }
 
+void IGraphics::FillToSize(int newWidth, int newHeight) {
+  if (newWidth == surfaceWidth && newHeight == surfaceHeight)
+    return;
+  ApplySurface(newWidth, newHeight);
+}
+
 void IGraphics::ChooseScale(int percent) {
   if (percent == scale.Percent())
     return;
@@ -166,6 +172,7 @@ void IGraphics::ApplySurface(int newWidth, int newHeight) {
   if (drawingPrepared)
     PrepareDrawing();
   MarkAllControlsDirty();
+  repaintArea = IRectangle(0, 0, surfaceWidth, surfaceHeight);  // the next tick shows all of it
   ResizeEditor(surfaceWidth, surfaceHeight);
 }
 

@@ -56,6 +56,9 @@ public:
   // (ResizeEditor); a scale that is already set is kept without painting its pictures again.
   void SetScalePercent(int percent) override;
   void FitToSize(int surfaceWidth, int surfaceHeight) override;
+  // The surface at least width x height (and the editor's size at its scale), the scale kept:
+  // for a host's window that grew without asking the editor.
+  void FillToSize(int surfaceWidth, int surfaceHeight);
   int GetSurfaceWidth() const override { return surfaceWidth; }
   int GetSurfaceHeight() const override { return surfaceHeight; }
   // The editor's own size at its scale; the surface may be larger, the rest filled.

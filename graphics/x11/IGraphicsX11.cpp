@@ -3,6 +3,7 @@
 #include "framework/Unexpected.h"
 #include "graphics/IEntryBoxPainter.h"
 #include "graphics/ValueEntry.h"
+#include "graphics/x11/X11DesktopScale.h"
 #include "graphics/x11/X11Keys.h"
 #include "graphics/x11/X11PopupMenu.h"
 #include "platform/kit/KIT_Blit.h"
@@ -17,9 +18,13 @@
 
 namespace {
 
+// Motion without a button too, and leaving: the resize grip shows while the pointer is over it.
 constexpr uint32_t kEventMask = XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_BUTTON_PRESS |
-                                XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_BUTTON_MOTION |
-                                XCB_EVENT_MASK_FOCUS_CHANGE;
+                                XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_POINTER_MOTION |
+                                XCB_EVENT_MASK_LEAVE_WINDOW | XCB_EVENT_MASK_FOCUS_CHANGE |
+                                XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+// On the host's window: its size, which the editor follows.
+constexpr uint32_t kParentMask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
 constexpr uint32_t kKeyMask = XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE;
 constexpr uint16_t kGrabMask =
     XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_BUTTON_MOTION;
@@ -79,6 +84,9 @@ struct IGraphicsX11::Window {
   uint8_t minKeycode = 0;
   int keysymsPerKeycode = 0;
   xcb_window_t focusBefore = XCB_NONE;
+  xcb_window_t parent = XCB_NONE;
+  int parentWidth = 0;  // the host's window, as last seen
+  int parentHeight = 0;
   bool grabbed = false;  // an open entry box holds the pointer and the keyboard
   IRectangle exposed;
   bool watching = false;
@@ -101,10 +109,14 @@ IGraphicsX11::~IGraphicsX11() {
 
 void IGraphicsX11::PrepareDrawing() {
   IGraphics::PrepareDrawing();
-  if (screen)
+  if (screen && screen->Width() == GetSurfaceWidth() && screen->Height() == GetSurfaceHeight())
     return;
+  screen.reset();
   try {
-    screen = std::make_unique<KIT_MemBitmap>(GetWidth(), GetHeight());
+    screen = std::make_unique<KIT_MemBitmap>(GetSurfaceWidth(), GetSurfaceHeight());
+    if (window)
+      window->staging.resize(static_cast<size_t>(GetSurfaceWidth()) *
+                             static_cast<size_t>(GetSurfaceHeight()));
   } catch (...) {
     VELMORA_UNLESS_OUT_OF_MEMORY("making the composed picture");
     screen.reset();  // no window opens then
@@ -143,16 +155,24 @@ void* IGraphicsX11::OpenEditorWindow(void* parentWindow) {
       return nullptr;
     w->depth = geometry->depth;
     w->maxRequestBytes = static_cast<size_t>(xcb_get_maximum_request_length(c)) * 4;
-    w->staging.resize(static_cast<size_t>(GetWidth()) * static_cast<size_t>(GetHeight()));
+    w->parent = parent;
+    w->parentWidth = geometry->width;
+    w->parentHeight = geometry->height;
+    // A host's window larger than the editor: the editor's own shade fills the rest.
+    FillToSize(w->parentWidth, w->parentHeight);
+    w->staging.resize(static_cast<size_t>(GetSurfaceWidth()) *
+                      static_cast<size_t>(GetSurfaceHeight()));
 
     w->id = xcb_generate_id(c);
     const uint32_t values[] = {XCB_BACK_PIXMAP_NONE, kEventMask};
     xcb_create_window(c, XCB_COPY_FROM_PARENT, w->id, parent, 0, 0,
-                      static_cast<uint16_t>(GetWidth()), static_cast<uint16_t>(GetHeight()), 0,
-                      XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT,
-                      XCB_CW_BACK_PIXMAP | XCB_CW_EVENT_MASK, values);
+                      static_cast<uint16_t>(GetSurfaceWidth()),
+                      static_cast<uint16_t>(GetSurfaceHeight()), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      XCB_COPY_FROM_PARENT, XCB_CW_BACK_PIXMAP | XCB_CW_EVENT_MASK, values);
     w->gc = xcb_generate_id(c);
     xcb_create_gc(c, w->gc, w->id, 0, nullptr);
+    // Our own mask on the host's window, beside the host's: it is not changed for the host.
+    xcb_change_window_attributes(c, parent, XCB_CW_EVENT_MASK, &kParentMask);
     xcb_map_window(c, w->id);
     xcb_flush(c);
 
@@ -246,18 +266,39 @@ void IGraphicsX11::HandleEvent(const void* raw) {
   switch (generic->response_type & 0x7F) {
     case XCB_EXPOSE: {
       const auto* e = static_cast<const xcb_expose_event_t*>(raw);
+      if (e->window != window->id)
+        break;
       window->exposed =
           window->exposed.Union(IRectangle(e->x, e->y, e->x + e->width, e->y + e->height));
       if (e->count == 0) {
         const IRectangle exposed = window->exposed;
         window->exposed = IRectangle();
         FillOutside(exposed);
-        const IRectangle area = Clipped(exposed, GetWidth(), GetHeight());
+        const IRectangle area = Clipped(exposed, GetSurfaceWidth(), GetSurfaceHeight());
         if (area.right > area.left && area.bottom > area.top)
-          Paint(area);
+          PaintDeviceArea(area);
       }
       break;
     }
+    case XCB_CONFIGURE_NOTIFY: {
+      // The host's window changed size (a move changes nothing): the window follows, filled
+      // beyond the editor; the scale changes only when the host asks (onSize).
+      const auto* e = static_cast<const xcb_configure_notify_event_t*>(raw);
+      if (e->window == window->id) {
+        FillToSize(e->width, e->height);  // a host that sizes the editor's window itself
+        break;
+      }
+      if (e->window != window->parent ||
+          (e->width == window->parentWidth && e->height == window->parentHeight))
+        break;
+      window->parentWidth = e->width;
+      window->parentHeight = e->height;
+      FillToSize(e->width, e->height);
+      break;
+    }
+    case XCB_LEAVE_NOTIFY:
+      HandleMouseOut();
+      break;
     case XCB_BUTTON_PRESS: {
       const auto* e = static_cast<const xcb_button_press_event_t*>(raw);
       const int button = e->detail;
@@ -265,16 +306,19 @@ void IGraphicsX11::HandleEvent(const void* raw) {
       state.leftButton = state.leftButton || button == 1;
       state.rightButton = state.rightButton || button == 3;
       const bool wheel = button == 4 || button == 5;
+      // The controls take logical pixels; the window's are device pixels.
+      const int x = LogicalPosition(e->event_x);
+      const int y = LogicalPosition(e->event_y);
       if (IsTextEntryOpen()) {
         // With the grab, presses anywhere on the screen arrive here, in this window's pixels.
         if (wheel)
           SetEntryState(EntryCancel);
-        else if (button <= 3 && !EntryBoxArea(entryArea).Contains(e->event_x, e->event_y))
+        else if (button <= 3 && !EntryBoxArea(entryArea).Contains(x, y))
           SetEntryState(EntryCommit);  // a press in the box itself belongs to the box
         break;
       }
       if (wheel) {
-        HandleMouseWheel(e->event_x, e->event_y, state, button == 4 ? 1 : -1);
+        HandleMouseWheel(x, y, state, button == 4 ? 1 : -1);
         break;
       }
       if (button > 3)
@@ -283,7 +327,7 @@ void IGraphicsX11::HandleEvent(const void* raw) {
         // The second press of a pair; only the left button's is a double click, as where the
         // window class asks for double clicks. The press's own grab keeps the mouse.
         if (button == 1)
-          HandleDoubleClick(e->event_x, e->event_y, state);
+          HandleDoubleClick(x, y, state);
         break;
       }
       if (button == 3) {
@@ -291,7 +335,7 @@ void IGraphicsX11::HandleEvent(const void* raw) {
         xcb_ungrab_pointer(c, XCB_CURRENT_TIME);
         xcb_flush(c);
       }
-      HandleMouseDown(e->event_x, e->event_y, state);
+      HandleMouseDown(x, y, state);
       break;
     }
     case XCB_BUTTON_RELEASE: {
@@ -301,14 +345,18 @@ void IGraphicsX11::HandleEvent(const void* raw) {
       IMouseState state = StateOf(e->state);
       state.leftButton = state.leftButton && e->detail != 1;
       state.rightButton = state.rightButton && e->detail != 3;
-      HandleMouseUp(e->event_x, e->event_y, state);
+      HandleMouseUp(LogicalPosition(e->event_x), LogicalPosition(e->event_y), state);
       break;
     }
     case XCB_MOTION_NOTIFY: {
       const auto* e = static_cast<const xcb_motion_notify_event_t*>(raw);
       const IMouseState state = StateOf(e->state);
+      const int x = LogicalPosition(e->event_x);
+      const int y = LogicalPosition(e->event_y);
       if ((state.leftButton || state.rightButton) && !IsTextEntryOpen())
-        HandleMouseDrag(e->event_x, e->event_y, state);
+        HandleMouseDrag(x, y, state);
+      else if (!(e->state & (XCB_BUTTON_MASK_1 | XCB_BUTTON_MASK_2 | XCB_BUTTON_MASK_3)))
+        HandleMouseOver(x, y);
       break;
     }
     case XCB_FOCUS_OUT: {
@@ -359,7 +407,11 @@ void IGraphicsX11::HandleKeyPress(const void* raw) {
     EntryKey(input.key);
   else if (input.isCharacter)
     TypeCharacter(input.character);
-  PresentArea(EntryBoxArea(entryArea));
+  PresentArea(EntryDeviceArea());
+}
+
+IRectangle IGraphicsX11::EntryDeviceArea() const {
+  return GetScale().DevicePlace(EntryBoxArea(entryArea));
 }
 
 void IGraphicsX11::TypeCharacter(int ch) {
@@ -384,11 +436,15 @@ bool IGraphicsX11::PresentArea(const IRectangle& area) {
   KIT_Blit(screen.get(), GetBackBuffer(), area.left, area.top,
            KIT_Rect{area.left, area.top, area.right, area.bottom}, 1.0f, KIT_BlitCopy);
   IRectangle out = area;
-  if (box.IsOpen() && area.Meets(EntryBoxArea(entryArea))) {
-    DrawEntryBox(*screen, box, entryStyle, entryArea);
-    out = out.Union(EntryBoxArea(entryArea));
+  const IRectangle boxArea = EntryDeviceArea();
+  if (box.IsOpen() && area.Meets(boxArea)) {
+    // At the scale: the box over the area's device pixels, the text at the scaled size.
+    ITextStyle style = ScaledStyle(entryStyle);
+    DrawEntryBox(*screen, box, style,
+                 IRectangle(boxArea.left, boxArea.top, boxArea.right - 1, boxArea.bottom - 1));
+    out = out.Union(boxArea);
   }
-  out = Clipped(out, GetWidth(), GetHeight());
+  out = Clipped(out, GetSurfaceWidth(), GetSurfaceHeight());
   const int width = out.right - out.left;
   if (width <= 0 || out.bottom <= out.top)
     return true;
@@ -416,22 +472,35 @@ void IGraphicsX11::FillOutside(const IRectangle& exposed) {
   // rather than whatever the screen held (the graphics context's foreground is 0).
   xcb_rectangle_t parts[2];
   int n = 0;
-  if (exposed.right > GetWidth())
+  const int width = GetSurfaceWidth(), height = GetSurfaceHeight();
+  if (exposed.right > width)
     parts[n++] = xcb_rectangle_t{
-        static_cast<int16_t>(std::max(exposed.left, GetWidth())), static_cast<int16_t>(exposed.top),
-        static_cast<uint16_t>(exposed.right - std::max(exposed.left, GetWidth())),
+        static_cast<int16_t>(std::max(exposed.left, width)), static_cast<int16_t>(exposed.top),
+        static_cast<uint16_t>(exposed.right - std::max(exposed.left, width)),
         static_cast<uint16_t>(exposed.bottom - exposed.top)};
-  if (exposed.bottom > GetHeight() && exposed.left < GetWidth())
-    parts[n++] =
-        xcb_rectangle_t{static_cast<int16_t>(exposed.left),
-                        static_cast<int16_t>(std::max(exposed.top, GetHeight())),
-                        static_cast<uint16_t>(std::min(exposed.right, GetWidth()) - exposed.left),
-                        static_cast<uint16_t>(exposed.bottom - std::max(exposed.top, GetHeight()))};
+  if (exposed.bottom > height && exposed.left < width)
+    parts[n++] = xcb_rectangle_t{
+        static_cast<int16_t>(exposed.left), static_cast<int16_t>(std::max(exposed.top, height)),
+        static_cast<uint16_t>(std::min(exposed.right, width) - exposed.left),
+        static_cast<uint16_t>(exposed.bottom - std::max(exposed.top, height))};
   if (n > 0) {
     xcb_poly_fill_rectangle(window->connection, window->id, window->gc, static_cast<uint32_t>(n),
                             parts);
     xcb_flush(window->connection);
   }
+}
+
+void IGraphicsX11::ResizeEditor(int newWidth, int newHeight) {
+  if (!window)
+    return;
+  const uint32_t size[] = {static_cast<uint32_t>(newWidth), static_cast<uint32_t>(newHeight)};
+  xcb_configure_window(window->connection, window->id,
+                       XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, size);
+  xcb_flush(window->connection);
+}
+
+int IGraphicsX11::DesktopScalePercent(void* /*parentWindow*/) const {
+  return X11DesktopScalePercent();
 }
 
 void IGraphicsX11::SetKeysSelected(bool selected) {
@@ -445,11 +514,12 @@ IMenu* IGraphicsX11::OpenPopupMenu(IMenu& menu, const IRectangle& area) {
     return nullptr;
   const ITextStyle style("Verdana", 12, IArgbColor(255, 0, 0, 0), IArgbColor(255, 255, 255, 255),
                          IArgbColor(255, 0, 0, 0), StyleNormal, AlignNear, 0, QualityDefault);
-  IMenu* chosen = RunX11PopupMenu(window->connection, window->id, window->depth, area.left,
-                                  area.bottom, menu, style);
+  IMenu* chosen =
+      RunX11PopupMenu(window->connection, window->id, window->depth, GetScale().Device(area.left),
+                      GetScale().Device(area.bottom), menu, ScaledStyle(style));
   // Events of the window that came while the menu ran were dropped: everything is shown anew.
   if (window)
-    Paint(IRectangle(0, 0, GetWidth(), GetHeight()));
+    PaintDeviceArea(IRectangle(0, 0, GetSurfaceWidth(), GetSurfaceHeight()));
   return chosen;
 }
 
@@ -497,7 +567,7 @@ void IGraphicsX11::OpenTextEntry(IControl* control, const ITextStyle& style, con
     // revert to the parent would leave none (and every key lost) once the host's window goes.
     xcb_set_input_focus(c, XCB_INPUT_FOCUS_POINTER_ROOT, window->id, XCB_CURRENT_TIME);
   }
-  PresentArea(EntryBoxArea(area));
+  PresentArea(EntryDeviceArea());
 }
 
 void IGraphicsX11::ReadEntryBox(char* out, int size) {
@@ -558,7 +628,7 @@ bool IGraphicsX11::KeyFromHost(int character, bool down) {
           break;
       }
       if (window)
-        PresentArea(EntryBoxArea(entryArea));
+        PresentArea(EntryDeviceArea());
     }
     return true;  // an open box takes every key
   }
@@ -571,8 +641,8 @@ bool IGraphicsX11::KeyFromHost(int character, bool down) {
     Freed<xcb_query_pointer_reply_t> pointer{
         xcb_query_pointer_reply(c, xcb_query_pointer(c, window->id), nullptr)};
     if (pointer && pointer->same_screen) {
-      x = pointer->win_x;
-      y = pointer->win_y;
+      x = LogicalPosition(pointer->win_x);
+      y = LogicalPosition(pointer->win_y);
     }
   }
   return HandleKeyDown(x, y, KeyCodeForCharacter(character));

@@ -54,6 +54,11 @@ public:
   void CloseEntryBox() override;
   std::unique_ptr<KIT_IBitmap> LoadPlatformBitmap(int resourceNumber, const char* name) override;
   const char* DrawingApiName() const override { return "X11"; }
+  // The window follows the surface (the host's onSize, a content scale, the host's own window
+  // growing); all of it is shown anew at the next tick.
+  void ResizeEditor(int newWidth, int newHeight) override;
+  // GDK_SCALE or Xft.dpi (X11DesktopScale).
+  int DesktopScalePercent(void* parentWindow) const override;
 
 private:
   struct Window;
@@ -72,6 +77,8 @@ private:
   // The pointer and keyboard grabs of an open box (false when another client holds one).
   bool GrabForEntry();
   void FillOutside(const IRectangle& exposed);
+  // The entry box's device pixels: its area and one logical pixel right and below, at the scale.
+  IRectangle EntryDeviceArea() const;
 
   KIT_Module resources;
   std::unique_ptr<KIT_MemBitmap> screen;  // the back buffer with the entry box drawn on top

@@ -232,8 +232,8 @@ TEST_F(X11Editor, OpensAChildWindowOnTheHostsRunLoop) {
   EXPECT_STREQ(editor->DrawingApiName(), "X11");
 }
 
-// What a host may do to the window: make it wider than the editor (the rest is black, the
-// editor unchanged), destroy its own window first, or hand over no window at all.
+// What a host may do to the window: make it wider than the editor (the rest is the editor's own
+// shade, the editor unchanged), destroy its own window first, or hand over no window at all.
 TEST_F(X11Editor, HostsThatSizeDestroyOrGiveNoWindow) {
   window->Resize(EditorWindow(), 380, 130);
   Settle();
@@ -242,7 +242,7 @@ TEST_F(X11Editor, HostsThatSizeDestroyOrGiveNoWindow) {
   for (int y = 0; y < 130; ++y)
     for (int x = 0; x < 380; ++x)
       if (x >= kWidth || y >= kHeight) {
-        ASSERT_EQ(wide[static_cast<size_t>(y * 380 + x)], 0u) << x << "," << y;
+        ASSERT_EQ(wide[static_cast<size_t>(y * 380 + x)] & 0xFFFFFFu, 0x1B1E22u) << x << "," << y;
       }
   EXPECT_EQ(Differing(OnScreen(), Snapshot()), 0);
 
