@@ -12,7 +12,7 @@
 #include "tools/vst3host/ParameterChanges.h"
 #include "tools/vst3host/PlugFrame.h"
 #include "tools/vst3host/RunLoop.h"
-#include "tools/vst3host/X11HostWindow.h"
+#include "tests/x11/X11HostWindow.h"
 
 #include <gtest/gtest.h>
 
