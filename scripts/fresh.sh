@@ -141,6 +141,8 @@ new_root() {
   printf 'deb %s\n' "${sources[@]}" >"$root/etc/apt/sources.list"
   rm -f "$root"/etc/apt/sources.list.d/*
   cp /etc/resolv.conf "$root/etc/resolv.conf" 2>/dev/null || true
+  # The machine's name resolves, as on an installed system (sudo looks it up).
+  printf '127.0.0.1 localhost\n127.0.1.1 %s\n' "$(cat /etc/hostname 2>/dev/null || hostname)" >"$root/etc/hosts"
   mount -t proc proc "$root/proc"
   mounts+=("$root/proc")
   bind /sys "$root/sys"
