@@ -119,6 +119,9 @@ stage_mingw() {
   fi
   test_preset mingw
   stop_xvfb
+  # The editor photographed as a user sees it (a few seconds): fails on a black picture or one
+  # that is not the editor's own.
+  bash scripts/editor-screenshot.sh --build build/test/mingw build/test/mingw/editor-screenshot
 }
 
 stage_fuzz() {
