@@ -2,7 +2,8 @@
 # The README's first command on a machine nobody has touched: a minimal Debian 12 root
 # (debootstrap's minbase, plus git, and sudo for the user), in which a user clones a commit of
 # this repository and runs `bash scripts/main.sh`; then what the main job promises is checked:
-# the bundle in that user's ~/.vst3 and the four presets' WAVs and plots in out/. When the tree
+# the bundle in that user's ~/.vst3 and the four presets' WAVs and plots in out/ (the plots the
+# same as the README's, docs/presets), and that only the build profile was needed. When the tree
 # has a package step (scripts/package.sh), the Debian package it wrote to dist/ is installed with
 # `apt-get install ./velmora_<version>_amd64.deb` in another fresh copy of the root, and an
 # impulse is rendered through the installed plug-in by the installed velmora-render.
@@ -246,6 +247,11 @@ for f in "${plots[@]}"; do
   [ "$(head -c 8 "$f" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] || fail "${f#"$home"/} is no PNG"
 done
 wav_tool any "${wavs[@]}"
+# The README shows these plots (docs/presets, painted by scripts/docs.sh): they must be the main job's.
+for f in "${plots[@]}"; do
+  cmp -s "$f" "$home/velmora/docs/presets/${f##*/}" ||
+    fail "docs/presets/${f##*/} is not the main job's plot out/${f##*/}: paint them again with bash scripts/docs.sh"
+done
 wav_tool comb "$out/FIR-comb-filter-impulse.wav"
 # Only the build profile: none of the tests' packages was needed, and the build had its own folder.
 for p in libxcb-xtest0-dev xvfb googletest wine64 ardour; do
