@@ -203,8 +203,9 @@ TEST_F(EditorWindowTest, DISABLED_StaysOpenForAScreenshot) {
   ASSERT_NE(open, nullptr) << dir;
   std::fclose(open);
   const std::string taken = dir + "\\taken";
-  EXPECT_TRUE(Pump(60000, [&taken] { return GetFileAttributesA(taken.c_str()) != INVALID_FILE_ATTRIBUTES; }))
-      << "no screenshot taken within 60 s";
+  EXPECT_TRUE(Pump(60000, [&taken] {
+    return GetFileAttributesA(taken.c_str()) != INVALID_FILE_ATTRIBUTES;
+  })) << "no screenshot taken within 60 s";
   EXPECT_EQ(Compare(host->Screen(), host->BackBuffer(), kNowhere).outside, 0)
       << "the window changed while it was photographed";
 }
