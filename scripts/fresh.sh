@@ -78,26 +78,28 @@ for s in "${sources[@]}"; do
 done
 [ -n "$mirror" ] || fail "no Debian $suite source in /etc/apt/sources.list or /etc/apt/sources.list.d"
 
-scratch=$(mktemp -d /var/tmp/velmora-fresh.XXXXXX)
-mounts=()
-# Unmounts what this run mounted, newest first, and removes the run's folder only when nothing is
-# mounted below it any more (never through a bind mount into the machine's own /dev or /sys).
-cleanup() {
-  local i
-  for ((i = ${#mounts[@]} - 1; i >= 0; i--)); do
-    umount "${mounts[i]}" 2>/dev/null || umount -l "${mounts[i]}" 2>/dev/null ||
-      echo "fresh: could not unmount ${mounts[i]}" >&2
+# Unmounts everything below a run's folder, deepest first, and removes the folder only when nothing
+# is mounted below it any more (never through a bind mount into the machine's own /dev or /sys).
+mounts_below() { findmnt -rn -o TARGET | grep "^$1/" | sort -r || true; }
+remove_run() {
+  local target
+  for target in $(mounts_below "$1"); do
+    umount "$target" 2>/dev/null || umount -l "$target" 2>/dev/null || echo "fresh: could not unmount $target" >&2
   done
-  mounts=()
-  if findmnt -rn -o TARGET | grep -q "^$scratch/"; then
-    echo "fresh: $scratch still has mounts below it; left in place" >&2
+  if [ -n "$(mounts_below "$1")" ]; then
+    echo "fresh: $1 still has mounts below it; left in place" >&2
   else
-    rm -rf --one-file-system "$scratch"
+    rm -rf --one-file-system "$1"
   fi
 }
-trap cleanup EXIT
+# Runs that were killed before their cleanup could run leave their mounts: removed here.
+for old in /var/tmp/velmora-fresh.*; do
+  [ -f "$old/pid" ] && ! kill -0 "$(cat "$old/pid")" 2>/dev/null && remove_run "$old"
+done
+scratch=$(mktemp -d /var/tmp/velmora-fresh.XXXXXX)
+echo $$ >"$scratch/pid"
+trap 'remove_run "$scratch"' EXIT
 trap 'exit 130' INT TERM
-bind() { mount --bind "$1" "$2"; mounts+=("$2"); }
 
 # The archive first: without it nothing below can work, and the failure would be hard to read.
 probe=$scratch/Release
@@ -128,29 +130,24 @@ mkdir -p "$cache"
 mkdir -p "$cache/apt-archives/partial" "$cache/apt-lists/partial"
 
 # A fresh copy of the base under $scratch/$1, with the machine's Debian sources, its name
-# resolution, /proc, /sys, /dev and apt's shared download caches, in $root (not run in a subshell:
-# the mounts are recorded for the cleanup).
+# resolution, /proc, /sys, /dev and apt's shared download caches, in $root.
 new_root() {
   local run=$scratch/$1
   root=$run/root
   mkdir -p "$run/upper" "$run/work" "$root"
-  if mount -t overlay overlay -o "lowerdir=$base,upperdir=$run/upper,workdir=$run/work" "$root" 2>/dev/null; then
-    mounts+=("$root")
-  else
+  mount -t overlay overlay -o "lowerdir=$base,upperdir=$run/upper,workdir=$run/work" "$root" 2>/dev/null ||
     cp -a "$base/." "$root"
-  fi
   printf 'deb %s\n' "${sources[@]}" >"$root/etc/apt/sources.list"
   rm -f "$root"/etc/apt/sources.list.d/*
   cp /etc/resolv.conf "$root/etc/resolv.conf" 2>/dev/null || true
   # The machine's name resolves, as on an installed system (sudo looks it up).
   printf '127.0.0.1 localhost\n127.0.1.1 %s\n' "$(cat /etc/hostname 2>/dev/null || hostname)" >"$root/etc/hosts"
   mount -t proc proc "$root/proc"
-  mounts+=("$root/proc")
-  bind /sys "$root/sys"
-  bind /dev "$root/dev"
-  bind /dev/pts "$root/dev/pts"
-  bind "$cache/apt-archives" "$root/var/cache/apt/archives"
-  bind "$cache/apt-lists" "$root/var/lib/apt/lists"
+  mount --bind /sys "$root/sys"
+  mount --bind /dev "$root/dev"
+  mount --bind /dev/pts "$root/dev/pts"
+  mount --bind "$cache/apt-archives" "$root/var/cache/apt/archives"
+  mount --bind "$cache/apt-lists" "$root/var/lib/apt/lists"
   useradd_in "$root"
 }
 # The user, with a home and passwordless sudo, as the first account of a Debian desktop has.
