@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Sets up the machine and runs every test: the include layers and the code style, unit and
 # module tests natively, under address+undefined and thread sanitizers, the install step, the
-# Windows build under wine, the real-host checks and a bounded fuzz run. Exits non-zero on the
-# first failure.
+# Windows build under wine (with a photograph of its editor), the real-host checks, a bounded
+# fuzz run, and the main job on a new Debian root (root and the Debian archive needed). Exits
+# non-zero on the first failure.
 #
 #   test.sh              every stage, in this order
 #   test.sh STAGE...     only these: layers format native asan tsan install mingw fuzz fresh
