@@ -260,11 +260,11 @@ done
   fail "the main job built elsewhere than build/main: $(ls "$home/velmora/build")"
 echo "fresh: main job passed in $((SECONDS - started)) s: ~$user/.vst3/Velmora.vst3, 4 presets' WAVs and plots in out/"
 
-# --- The Debian package, when the tree makes one.
-version=$(sed -n 's/^project(Velmora VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+# --- The Debian package, when the commit makes one (its version is the commit's project version).
+version=$(git show "$commit:CMakeLists.txt" | sed -n 's/^project(Velmora VERSION \([0-9.]*\).*/\1/p')
 deb=$tree/dist/velmora_${version}_amd64.deb
-if [ ! -f scripts/package.sh ] && [ "${VELMORA_FRESH_REQUIRE_DEB:-0}" != 1 ]; then
-  echo "fresh: this tree has no package step (scripts/package.sh): no Debian package to install"
+if ! git cat-file -e "$commit:scripts/package.sh" 2>/dev/null && [ "${VELMORA_FRESH_REQUIRE_DEB:-0}" != 1 ]; then
+  echo "fresh: this commit has no package step (scripts/package.sh): no Debian package to install"
   exit 0
 fi
 [ -f "$deb" ] ||
