@@ -9,7 +9,14 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh build
-cmake --preset main >/dev/null
+# The configure's own report is shown only when it fails (it names what is missing on stdout).
+configure_log=$(mktemp)
+if ! cmake --preset main >"$configure_log" 2>&1; then
+  cat "$configure_log" >&2
+  rm -f "$configure_log"
+  exit 1
+fi
+rm -f "$configure_log"
 cmake --build --preset main -j "${VELMORA_JOBS:-$(nproc)}"
 bash scripts/install-vst3.sh build/main/Velmora.vst3
 ./build/main/tools/render/velmora-render "$@"
