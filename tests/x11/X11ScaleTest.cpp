@@ -11,7 +11,7 @@
 #include "tools/vst3host/MemoryStream.h"
 #include "tools/vst3host/PlugFrame.h"
 #include "tools/vst3host/RunLoop.h"
-#include "tools/vst3host/X11HostWindow.h"
+#include "tests/x11/X11HostWindow.h"
 #include "vst3/IEffectVST3View.h"
 
 #include <gtest/gtest.h>
