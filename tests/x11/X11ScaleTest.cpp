@@ -6,12 +6,12 @@
 #include "graphics/IGraphicsHeadless.h"
 #include "platform/vst3sdk/IPlugViewContentScaleSupport.h"
 #include "tests/x11/ProbedVelmora.h"
+#include "tests/x11/X11HostWindow.h"
 #include "tools/vst3host/ComponentHandler.h"
 #include "tools/vst3host/HostApplication.h"
 #include "tools/vst3host/MemoryStream.h"
 #include "tools/vst3host/PlugFrame.h"
 #include "tools/vst3host/RunLoop.h"
-#include "tests/x11/X11HostWindow.h"
 #include "vst3/IEffectVST3View.h"
 
 #include <gtest/gtest.h>
