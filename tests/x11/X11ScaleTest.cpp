@@ -180,4 +180,27 @@ TEST_F(X11ScaledEditor, TheGripShowsUnderThePointerAndResizesByDrag) {
   ExpectShows(600, 200, 200, "dragged to 600 x 200");
 }
 
+TEST_F(X11ScaledEditor, TheReadOutTakesATypedValueAtTheScale) {
+  SetContentScale(2.0f);
+  Settle();
+  // The read-out is (25, 70)-(68, 90) in logical pixels: twice that on the screen.
+  window->MovePointer(92, 160);
+  window->Click(1);
+  Settle();
+  ASSERT_TRUE(editor->IsTextEntryOpen());
+  // The box covers the read-out at the scale: its white reaches the read-out's right edge.
+  const std::vector<uint32_t> box = window->Pixels(EditorWindow(), 52, 142, 84, 38);
+  ASSERT_FALSE(box.empty());
+  EXPECT_EQ(box[static_cast<size_t>(2) * 84 + 82], 0xFFFFFFu) << "the box at twice its size";
+  ASSERT_TRUE(window->TypeText("250"));
+  ASSERT_TRUE(window->TypeKeysym(0xFF0D));  // Return
+  Settle();
+  EXPECT_FALSE(editor->IsTextEntryOpen());
+  char text[32];
+  effect->GetParameter(0)->FormatValue(effect->GetParameter(0)->GetValue(), false, text,
+                                       sizeof text, true);
+  EXPECT_STREQ(text, "250.0");
+  ExpectShows(600, 200, 200, "after the entry");
+}
+
 }  // namespace
