@@ -12,7 +12,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <future>
 #include <mutex>
+#include <system_error>
 
 IGraphics::IGraphics(IEffectBase* plugin, int width, int height, int framesPerSecond)
     : plugin(plugin),
@@ -139,6 +141,15 @@ bool IGraphics::LoadScaledPictures(int percent, std::vector<ScaledPicture>& out)
   if (!scaledPictures)
     return false;
   try {
+    // Pictures painted now are painted side by side, each on a thread of its own, so a scale
+    // is ready in the time of its slowest picture; the threads are joined before this returns.
+    struct Painting {
+      int number;
+      IScaledPictures::Pixels pixels;
+      std::future<bool> done;
+    };
+    std::vector<Painting> paintings;
+    paintings.reserve(pictureNumbers.size());
     for (int number : pictureNumbers) {
       const int painted = scaledPictures->PaintedResource(number, percent);
       if (painted >= 0) {
@@ -149,15 +160,33 @@ bool IGraphics::LoadScaledPictures(int percent, std::vector<ScaledPicture>& out)
         out.push_back(ScaledPicture{number, bitmap, nullptr});
         continue;
       }
-      IScaledPictures::Pixels pixels;
-      if (!scaledPictures->Paint(number, percent, pixels) || pixels.width <= 0 ||
-          pixels.height <= 0 ||
+      paintings.push_back(Painting{number, {}, {}});
+    }
+    const IScaledPictures* source = scaledPictures;
+    for (Painting& painting : paintings) {
+      auto paint = [source, percent, &painting] {
+        return source->Paint(painting.number, percent, painting.pixels);
+      };
+      try {
+        painting.done = std::async(std::launch::async, paint);
+      } catch (const std::system_error&) {
+        painting.done = std::async(std::launch::deferred, paint);  // no thread: here, in turn
+      }
+    }
+    bool all = true;
+    for (Painting& painting : paintings)
+      all = painting.done.get() && all;
+    if (!all)
+      return false;
+    for (Painting& painting : paintings) {
+      const IScaledPictures::Pixels& pixels = painting.pixels;
+      if (pixels.width <= 0 || pixels.height <= 0 ||
           pixels.argb.size() != static_cast<size_t>(pixels.width) * pixels.height)
         return false;
       auto bitmap = std::make_unique<KIT_MemBitmap>(pixels.width, pixels.height);
       std::copy(pixels.argb.begin(), pixels.argb.end(), bitmap->Pixels());
       const KIT_IBitmap* shown = bitmap.get();
-      out.push_back(ScaledPicture{number, shown, std::move(bitmap)});
+      out.push_back(ScaledPicture{painting.number, shown, std::move(bitmap)});
     }
   } catch (...) {
     VELMORA_UNLESS_OUT_OF_MEMORY("making the pictures at a scale");

@@ -21,7 +21,8 @@ public:
   virtual int PaintedResource(int resourceNumber, int scalePercent) const = 0;
   // The scales with painted resources, in hundredths, ascending.
   virtual std::vector<int> PaintedScales() const = 0;
-  // Paints picture resourceNumber at scalePercent now (on the editor's thread, never the audio
-  // thread). False when this build cannot paint it.
+  // Paints picture resourceNumber at scalePercent now (for the editor, never on the audio
+  // thread; the pictures of one scale on threads of their own at once). False when this build
+  // cannot paint it.
   virtual bool Paint(int resourceNumber, int scalePercent, Pixels& out) const = 0;
 };

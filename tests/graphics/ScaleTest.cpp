@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <vector>
 
@@ -61,7 +62,7 @@ public:
     return true;
   }
   int paintsUpTo = 400;
-  mutable int paints = 0;
+  mutable std::atomic<int> paints{0};  // pictures of one scale are painted at once
 };
 
 // A headless host that records the device areas it presents.
