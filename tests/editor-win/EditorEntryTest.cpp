@@ -43,13 +43,14 @@ TEST_F(EditorWindowTest, ATypedValueIsAppliedAtTheNextTick) {
   HWND box = OpenEntry(host->Editor());
   ASSERT_NE(box, nullptr) << "a press on the read-out opens a box";
 
-  // Over the read-out's area (25, 70, 68, 90), one pixel wider and higher; the value, all selected.
+  // Over the whole read-out as drawn (1, 70, 92, 90), one pixel wider and higher; the value, all
+  // selected.
   RECT r;
   GetWindowRect(box, &r);
   MapWindowPoints(nullptr, host->Editor(), reinterpret_cast<POINT*>(&r), 2);
-  EXPECT_EQ(r.left, 25);
+  EXPECT_EQ(r.left, 1);
   EXPECT_EQ(r.top, 70);
-  EXPECT_EQ(r.right - r.left, 44);
+  EXPECT_EQ(r.right - r.left, 92);
   EXPECT_EQ(r.bottom - r.top, 21);
   EXPECT_EQ(Text(box), "1.0");
   DWORD start = 99, end = 99;

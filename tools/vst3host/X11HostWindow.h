@@ -12,14 +12,19 @@ namespace vst::host {
 
 class X11HostWindow {
 public:
-  // Opens the display of $DISPLAY and maps a width x height window at (x, y) of the screen.
-  // Throws std::runtime_error without a display or the XTest extension.
+  // Opens the display of $DISPLAY and maps a width x height window at (x, y) of the screen:
+  // override-redirect on a bare screen, a managed top-level window (and shown when this returns)
+  // under a window manager. Throws std::runtime_error without a display or the XTest extension.
   X11HostWindow(int width, int height, int x = 0, int y = 0);
   ~X11HostWindow();
   X11HostWindow(const X11HostWindow&) = delete;
   X11HostWindow& operator=(const X11HostWindow&) = delete;
 
+  // Whether a window manager runs on the display of $DISPLAY.
+  static bool WindowManagerRunning();
+
   uint32_t Id() const { return window_; }
+  bool Shown() const;  // mapped and viewable
   void* Handle() const { return reinterpret_cast<void*>(static_cast<uintptr_t>(window_)); }
   // The windows inside this one (made by any client), and every window below it, counted.
   std::vector<uint32_t> Children() const;
