@@ -59,7 +59,10 @@ tresult PLUGIN_API IEffectVST3View::attached(void* parent, FIDString type) {
   return GuardedCall([&] {
     if (!IsWindowType(type) || !parent || !Editor())
       return kResultFalse;
-    CloseWindow();
+    // Attached again while attached: an X11 window goes with its run loop first; a Windows
+    // editor reopens in place of its own window.
+    if (kNeedsRunLoop || !windowOpen)
+      CloseWindow();
     // Showing first: the window opens with the current values.
     plugin.ShowEditor(*editor, true);
     showing = true;

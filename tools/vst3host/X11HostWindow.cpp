@@ -100,6 +100,15 @@ bool X11HostWindow::Shown() const {
   return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
 }
 
+std::vector<uint32_t> X11HostWindow::ScreenPixels(int x, int y, int width, int height) const {
+  auto at = Own(xcb_translate_coordinates_reply(
+      connection_,
+      xcb_translate_coordinates(connection_, window_, root_, static_cast<int16_t>(x),
+                                static_cast<int16_t>(y)),
+      nullptr));
+  return at ? Pixels(root_, at->dst_x, at->dst_y, width, height) : std::vector<uint32_t>();
+}
+
 void X11HostWindow::Sync() const {
   std::free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
 }

@@ -33,6 +33,10 @@ public:
   // empty when the window cannot be read.
   std::vector<uint32_t> Pixels(uint32_t window, int x, int y, int width, int height) const;
 
+  // What the screen shows at (x, y, width, height) of this window, whatever window is on top
+  // there (a popup, say); as Pixels.
+  std::vector<uint32_t> ScreenPixels(int x, int y, int width, int height) const;
+
   // Sizes any window, as a host sizes the editor's to fit its own.
   void Resize(uint32_t window, int width, int height);
 
