@@ -7,7 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "tools/vst3host/X11HostWindow.h"
+#include "tests/x11/X11HostWindow.h"
 
 #include <chrono>
 #include <cstdlib>

@@ -6,6 +6,7 @@
 #include "graphics/IGraphicsHeadless.h"
 #include "tests/x11/PrivateDisplay.h"
 #include "tests/x11/ProbedVelmora.h"
+#include "tests/x11/X11HostWindow.h"
 #include "tools/vst3host/ComponentHandler.h"
 #include "tools/vst3host/HostApplication.h"
 #include "tools/vst3host/MemoryStream.h"
@@ -13,7 +14,6 @@
 #include "tools/vst3host/ParameterChanges.h"
 #include "tools/vst3host/PlugFrame.h"
 #include "tools/vst3host/RunLoop.h"
-#include "tools/vst3host/X11HostWindow.h"
 #include "vst3/IEffectVST3View.h"
 
 #include <gtest/gtest.h>

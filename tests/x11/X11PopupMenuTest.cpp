@@ -3,9 +3,9 @@
 // X server from a second thread, as the menu holds the editor's thread while it is open.
 #include "graphics/x11/IGraphicsX11.h"
 #include "tests/graphics/GraphicsTestSupport.h"
+#include "tests/x11/X11HostWindow.h"
 #include "tools/vst3host/PlugFrame.h"
 #include "tools/vst3host/RunLoop.h"
-#include "tools/vst3host/X11HostWindow.h"
 #include "vst3/EditorRunLoop.h"
 
 #include <gtest/gtest.h>
