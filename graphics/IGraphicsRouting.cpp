@@ -142,8 +142,8 @@ bool IGraphics::HandleDoubleClick(int x, int y, const IMouseState& state) {
 
 void IGraphics::HandleMouseWheel(int x, int y, const IMouseState& state, int notches) {
   const int c = ControlIndexAt(x, y, false);
-  if (c < 0)
-    return;
+  if (c < 0 || notches == 0)
+    return;  // a turn of less than a notch changes nothing
   IControl& control = *controls[static_cast<size_t>(c)];
   const int p = control.GetParamIndex();
   if (p < 0 || p == editParam) {

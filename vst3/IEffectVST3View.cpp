@@ -68,7 +68,10 @@ tresult PLUGIN_API IEffectVST3View::attached(void* parent, FIDString type) {
   return GuardedCall([&] {
     if (!IsWindowType(type) || !parent || !Editor())
       return kResultFalse;
-    CloseWindow();
+    // Attached again while attached: an X11 window goes with its run loop first; a Windows
+    // editor reopens in place of its own window.
+    if (kNeedsRunLoop || !windowOpen)
+      CloseWindow();
     // Where the host gives no scale, the desktop's (the window then opens at it, and the frame
     // is asked for that size once it is open).
     const int desktopScale =

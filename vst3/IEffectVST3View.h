@@ -36,7 +36,7 @@ public:
   // shows (the plug-in's ShowEditor), its window opens in the parent, then the plug-in's
   // EditorOpened(). Anything else (another type, none, no parent, no editor, no window; for X11
   // no run loop from the frame or the host context) is kResultFalse with nothing left open.
-  // Attached again while attached, the old window goes first.
+  // Attached again while attached: an X11 window goes first; a Windows one reopens in place.
   vst::tresult PLUGIN_API attached(void* parent, vst::FIDString type) override;
   // When attached: the plug-in's EditorClosing(), then the window is closed, the run loop let go
   // and the editor no longer shows. The parent is cleared. A view destroyed while attached

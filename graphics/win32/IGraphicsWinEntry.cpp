@@ -2,6 +2,7 @@
 #include "graphics/win32/IGraphicsWin.h"
 
 #include "framework/IParameter.h"
+#include "framework/Unexpected.h"
 #include "graphics/IMenuCommands.h"
 #include "graphics/ValueEntry.h"
 #include "graphics/win32/IGraphicsWinProcedures.h"
@@ -48,7 +49,13 @@ LRESULT CALLBACK IGraphicsWinProcedures::ValueEntryProc(HWND hwnd, UINT message,
       reinterpret_cast<IGraphicsWin*>(GetWindowLongPtrA(GetParent(hwnd), GWLP_USERDATA));
   if (!graphics || graphics->entryWindow != hwnd)
     return DefWindowProcA(hwnd, message, wParam, lParam);
-  return graphics->EntryMessage(hwnd, message, wParam, lParam);
+  // Nothing may cross into the system: release builds drop it, debug builds stop, naming it.
+  try {
+    return graphics->EntryMessage(hwnd, message, wParam, lParam);
+  } catch (...) {
+    VELMORA_UNEXPECTED("an entry box message");
+    return 0;
+  }
 }
 
 intptr_t IGraphicsWin::EntryMessage(void* handle, unsigned message, uintptr_t wParam,

@@ -26,6 +26,7 @@ constexpr uint32_t kEventMask = XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_BUTTON_
 // On the host's window: its size, which the editor follows.
 constexpr uint32_t kParentMask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
 constexpr uint32_t kKeyMask = XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE;
+constexpr int kGrabTicks = 25;  // about a second at the editor's rate
 constexpr uint16_t kGrabMask =
     XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_BUTTON_MOTION;
 
@@ -88,6 +89,7 @@ struct IGraphicsX11::Window {
   int parentWidth = 0;  // the host's window, as last seen
   int parentHeight = 0;
   bool grabbed = false;  // an open entry box holds the pointer and the keyboard
+  int grabTries = 0;     // ticks left to try the grabs again (a press's grab may hold them)
   IRectangle exposed;
   bool watching = false;
   bool timing = false;
@@ -231,6 +233,7 @@ void IGraphicsX11::OnTimer() {
 }
 
 void IGraphicsX11::Tick() {
+  RetryEntryGrab();
   if (TextEntryTick())
     return;
   IRectangle area;
@@ -362,8 +365,9 @@ void IGraphicsX11::HandleEvent(const void* raw) {
     case XCB_FOCUS_OUT: {
       const auto* e = static_cast<const xcb_focus_out_event_t*>(raw);
       // Only a box that could not grab lives by the focus; a grabbing one ignores where it goes.
-      if (IsTextEntryOpen() && !window->grabbed && e->mode == XCB_NOTIFY_MODE_NORMAL &&
-          e->detail != XCB_NOTIFY_DETAIL_INFERIOR && e->detail != XCB_NOTIFY_DETAIL_POINTER)
+      if (IsTextEntryOpen() && !window->grabbed && window->grabTries == 0 &&
+          e->mode == XCB_NOTIFY_MODE_NORMAL && e->detail != XCB_NOTIFY_DETAIL_INFERIOR &&
+          e->detail != XCB_NOTIFY_DETAIL_POINTER)
         SetEntryState(EntryCommit);  // the box lost the focus
       break;
     }
@@ -559,15 +563,28 @@ void IGraphicsX11::OpenTextEntry(IControl* control, const ITextStyle& style, con
   xcb_connection_t* c = window->connection;
   SetKeysSelected(true);
   window->grabbed = GrabForEntry();
-  if (!window->grabbed) {
-    Freed<xcb_get_input_focus_reply_t> focus{
-        xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr)};
-    window->focusBefore = focus ? focus->focus : XCB_NONE;
-    // Should the window go while it has the focus, the focus goes to the pointer's window: a
-    // revert to the parent would leave none (and every key lost) once the host's window goes.
-    xcb_set_input_focus(c, XCB_INPUT_FOCUS_POINTER_ROOT, window->id, XCB_CURRENT_TIME);
-  }
+  // A window manager may still hold the pointer for the press that opened the box (to focus the
+  // host's window): the grabs are tried again at the next ticks, and only then does the box fall
+  // back to the keyboard focus.
+  window->grabTries = window->grabbed ? 0 : kGrabTicks;
+  xcb_flush(c);
   PresentArea(EntryDeviceArea());
+}
+
+void IGraphicsX11::RetryEntryGrab() {
+  if (!window || window->grabbed || window->grabTries <= 0 || !IsTextEntryOpen())
+    return;
+  window->grabbed = GrabForEntry();
+  if (window->grabbed || --window->grabTries > 0)
+    return;
+  xcb_connection_t* c = window->connection;
+  Freed<xcb_get_input_focus_reply_t> focus{
+      xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr)};
+  window->focusBefore = focus ? focus->focus : XCB_NONE;
+  // Should the window go while it has the focus, the focus goes to the pointer's window: a
+  // revert to the parent would leave none (and every key lost) once the host's window goes.
+  xcb_set_input_focus(c, XCB_INPUT_FOCUS_POINTER_ROOT, window->id, XCB_CURRENT_TIME);
+  xcb_flush(c);
 }
 
 void IGraphicsX11::ReadEntryBox(char* out, int size) {
@@ -584,6 +601,7 @@ void IGraphicsX11::CloseEntryBox() {
     return;
   xcb_connection_t* c = window->connection;
   SetKeysSelected(false);
+  window->grabTries = 0;
   if (window->grabbed) {
     xcb_ungrab_keyboard(c, XCB_CURRENT_TIME);
     xcb_ungrab_pointer(c, XCB_CURRENT_TIME);

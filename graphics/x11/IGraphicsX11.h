@@ -26,8 +26,10 @@
 // host shortcuts keep working, and keys the host forwards come through KeyFromHost. An open entry
 // box holds the pointer and the keyboard (active grabs, as a popup does, so a window manager's
 // click-to-focus cannot take the keys away mid-entry): presses inside the box stay in it, a press
-// anywhere else commits, so does Return; Escape or a wheel turn cancels. Should another client
-// hold a grab already, the box takes the keyboard focus instead and commits when it loses it.
+// anywhere else commits, so does Return; Escape or a wheel turn cancels. While another client
+// holds a grab (a window manager still handling the press that opened the box), the grabs are
+// tried again at each tick for about a second; after that the box takes the keyboard focus
+// instead and commits when it loses it.
 // Popup menus are override-redirect windows drawn with the kit, run modally on the editor's
 // connection until a choice, a press elsewhere or Escape.
 class IGraphicsX11 : public IGraphics, private IEditorRunLoopClient {
@@ -76,6 +78,9 @@ private:
   void SetKeysSelected(bool selected);
   // The pointer and keyboard grabs of an open box (false when another client holds one).
   bool GrabForEntry();
+  // At a tick: the grabs once more while another client held them; after the last try the box
+  // takes the keyboard focus instead.
+  void RetryEntryGrab();
   void FillOutside(const IRectangle& exposed);
   // The entry box's device pixels: its area and one logical pixel right and below, at the scale.
   IRectangle EntryDeviceArea() const;

@@ -227,7 +227,7 @@ TEST_F(VelmoraEditorTest, PressOnTheReadoutOpensTheEntry) {
   const auto& request = editor->LastTextEntryRequest();
   EXPECT_EQ(request.control, Readout());
   EXPECT_EQ(request.parameter, effect.GetParameter(0));
-  EXPECT_EQ(request.area, IRectangle(25, 70, 68, 90));
+  EXPECT_EQ(request.area, IRectangle(1, 70, 92, 90)) << "the whole read-out, up to the next knob";
   EXPECT_EQ(request.text, "1.0") << "the value without its unit";
   EXPECT_EQ(request.style.size, 10);
   EXPECT_EQ(Readout()->GetTextEntryLength(), 7);

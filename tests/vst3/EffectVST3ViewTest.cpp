@@ -169,7 +169,7 @@ TEST_F(ViewWithEditor, AnX11WindowNeedsTheHostsRunLoop) {
 }
 
 // A host that releases an attached view without removing it: the window does not outlive the
-// run loop it was registered with.
+// run loop it was registered with, and the editor goes with the view.
 TEST_F(ViewWithEditor, AViewReleasedWhileAttachedClosesItsWindow) {
   auto runLoop = IPtr<host::RunLoop>::adopt(new host::RunLoop);
   auto frame = IPtr<host::PlugFrame>::adopt(new host::PlugFrame(runLoop));
@@ -180,7 +180,6 @@ TEST_F(ViewWithEditor, AViewReleasedWhileAttachedClosesItsWindow) {
   EXPECT_EQ(WithoutUpdates(editorLog),
             (EventLog{"run-loop", "open-window", "close-window", "no-run-loop"}));
   EXPECT_EQ(runLoop->HandlerCount() + runLoop->TimerCount(), 0);
-  EXPECT_EQ(editor->runLoop, nullptr);
 }
 #endif
 

@@ -183,6 +183,9 @@ protected:
     if (shift)
       window->Key(kShiftL, true);
     window->Button(1, true);
+    // A window manager may hold the pointer for a moment after a press (to focus the host's
+    // window): the moves come after it let go, as a user's do.
+    Settle();
     for (int step = 1; step <= 2; ++step) {
       window->MovePointer(knob.x, y - 10 * step);
       v = std::clamp(
@@ -417,6 +420,83 @@ TEST_F(X11Editor, EntryKeysAndAPressElsewhere) {
   Settle();
   EXPECT_FALSE(editor->IsTextEntryOpen());
   EXPECT_EQ(DelayText(), "25.0");
+}
+
+// The entry box as users meet it (under a window manager too, whose click-to-focus must not
+// close it): a double click on the read-out opens it, presses inside it keep it open, Return
+// commits; a press outside the editor, in the host's window or anywhere else, commits too.
+TEST_F(X11Editor, TheEntryBoxStaysOpenUntilReturnOrAPressOutsideTheEditor) {
+  window->MovePointer(46, 80);
+  window->Click(1);
+  window->Click(1);
+  Settle();
+  ASSERT_TRUE(editor->IsTextEntryOpen()) << "a double click opens the box";
+  for (const int x : {5, 46, 88}) {
+    window->MovePointer(x, 82);
+    window->Click(1);
+    Settle();
+    ASSERT_TRUE(editor->IsTextEntryOpen()) << "a press at " << x << " in the box keeps it open";
+  }
+  ASSERT_TRUE(window->TypeText("12"));
+  Settle();
+  EXPECT_EQ(editor->EntryBoxText(), "12") << "the keys reach the box";
+  ASSERT_TRUE(window->TypeKeysym(kReturn));
+  Settle();
+  EXPECT_FALSE(editor->IsTextEntryOpen());
+  EXPECT_EQ(DelayText(), "12.0");
+
+  struct Outside {
+    int x, y;
+    const char* where;
+  };
+  const Outside presses[] = {{350, 150, "in the host's window"}, {700, 600, "on the root"}};
+  const char* typed[] = {"3", "4"};
+  for (int i = 0; i < 2; ++i) {
+    OpenEntry();
+    ASSERT_TRUE(window->TypeText(typed[i]));
+    window->MovePointer(presses[i].x, presses[i].y);
+    window->Click(1);
+    Settle();
+    EXPECT_FALSE(editor->IsTextEntryOpen()) << presses[i].where;
+    EXPECT_EQ(DelayText(), std::string(typed[i]) + ".0") << presses[i].where;
+  }
+  loop->Run(600ms);  // no double click with what follows
+}
+
+// The box covers the whole read-out, also where the text is wider than the control.
+TEST_F(X11Editor, TheEntryBoxCoversTheWholeReadout) {
+  const std::vector<uint32_t> shortReadout = Snapshot();  // "1.0 ms"
+  OpenEntry();
+  ASSERT_TRUE(window->TypeText("1000"));
+  ASSERT_TRUE(window->TypeKeysym(kReturn));
+  Settle();
+  ASSERT_EQ(DelayText(), "1000.0");
+  const std::vector<uint32_t> longReadout = Snapshot();  // "1000.0 ms", wider than the control
+  OpenEntry();
+  Settle();
+  const std::vector<uint32_t> open = OnScreen();
+  // Where the long text has ink the short one has not: the long text's ends.
+  int textLeft = kWidth, textRight = -1;
+  for (int y = 70; y < 90; ++y)
+    for (int x = 0; x < kWidth; ++x)
+      if (longReadout[static_cast<size_t>(y * kWidth + x)] !=
+          shortReadout[static_cast<size_t>(y * kWidth + x)]) {
+        textLeft = std::min(textLeft, x);
+        textRight = std::max(textRight, x);
+      }
+  ASSERT_LT(textLeft, 25) << "the text is wider than the control";
+  ASSERT_GT(textRight, 68);
+  // The box: its white background along its bottom row, below the text.
+  int boxLeft = kWidth, boxRight = -1;
+  for (int x = 0; x < kWidth; ++x)
+    if (open[static_cast<size_t>(89 * kWidth + x)] == 0xFFFFFFu) {
+      boxLeft = std::min(boxLeft, x);
+      boxRight = std::max(boxRight, x);
+    }
+  EXPECT_LE(boxLeft, textLeft);
+  EXPECT_GE(boxRight, textRight);
+  window->TypeKeysym(kEscape);
+  Settle();
 }
 
 TEST_F(X11Editor, RemovingWithTheBoxOpenAndAttachingAgainStartsClean) {

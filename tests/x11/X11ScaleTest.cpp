@@ -135,10 +135,13 @@ TEST_F(X11ScaledEditor, ADragOfLogicalPixelsTurnsAsAtScaleOne) {
   ASSERT_EQ(v, 1.0);
   handler->clearCalls();
   window->MovePointer(230, 80);
+  Settle();
   window->Button(1, true);
+  Settle();  // under a window manager, its click-to-focus has let the press go on
   std::vector<double> expected;
   for (int step = 1; step <= 2; ++step) {
     window->MovePointer(230, 80 + 20 * step);
+    Settle();
     v -= 10.0 / 43.0 / 4.0;
     expected.push_back(v);
   }
