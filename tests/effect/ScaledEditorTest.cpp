@@ -68,10 +68,17 @@ TEST_F(ScaledVelmoraEditor, AtScaleOneTheEditorIsTodaysPicture) {
       continue;
     ASSERT_EQ(screen.Width(), 300);
     ASSERT_EQ(screen.Height(), 100);
+    // The picture was painted on Linux; Windows sets the read-out's text with GDI, so there
+    // only the rest must agree.
+#ifdef _WIN32
+    const IRectangle text(1, 68, 92, 92);
+#else
+    const IRectangle text;
+#endif
     int different = 0;
     for (int y = 0; y < 100; ++y)
       for (int x = 0; x < 300; ++x)
-        different += screen.PixelAt(x, y) != today->PixelAt(x, y);
+        different += !text.Contains(x, y) && screen.PixelAt(x, y) != today->PixelAt(x, y);
     EXPECT_EQ(different, 0) << "also after another scale and back";
   }
 }
