@@ -47,7 +47,7 @@ fuzz=(
 )
 # scripts/package.sh (with windows, for the Windows build) and the package test stage.
 package=(
-  dpkg-dev lintian nsis zip unzip man-db
+  dpkg-dev lintian nsis zip unzip man-db python3
 )
 profiles=(build test windows host fuzz package)
 

@@ -10,6 +10,7 @@ RequestExecutionLevel admin
 ManifestDPIAware true
 
 !include "MUI2.nsh"
+!include "LogicLib.nsh"
 
 !define PRODUCT "Velmora"
 !define PUBLISHER "Nordwend"
@@ -61,4 +62,11 @@ Section "Uninstall"
   Delete "$INSTDIR\${UNINSTALLER}"
   RMDir "$INSTDIR"
   DeleteRegKey HKLM "${UNINSTALL_KEY}"
+  ; The uninstaller runs as a copy of itself in %TEMP%, which NSIS removes at the next restart,
+  ; folder first (which fails while the file is in it); asking for the file first lets the
+  ; folder go too.
+  ${If} "$EXEDIR" != "$INSTDIR"
+    Delete /REBOOTOK "$EXEDIR\$EXEFILE"
+    RMDir /REBOOTOK "$EXEDIR"
+  ${EndIf}
 SectionEnd
