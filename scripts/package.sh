@@ -15,7 +15,7 @@
 # mode 755 or 644, and archived in name order.
 #
 #   VELMORA_PACKAGE_BUILD  folder of the two builds (default build/package)
-#   VELMORA_DIST           output folder (default dist); replaced whole
+#   VELMORA_DIST           output folder (default dist); older packages in it are removed
 #   VELMORA_JOBS           parallel build jobs (default: the number of processors)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -46,7 +46,8 @@ configure() {
     -DVELMORA_BENCH=OFF -DVELMORA_HOST_TESTS=OFF -DVELMORA_WERROR=OFF \
     "-DCMAKE_C_FLAGS=$flags" "-DCMAKE_CXX_FLAGS=$flags" "$@" >/dev/null
   # The build's output only when it fails.
-  cmake --build "$dir" -j "$jobs" >"$dir/package-build.log" || { cat "$dir/package-build.log"; fail "the build in $dir failed"; }
+  cmake --build "$dir" -j "$jobs" >"$dir/package-build.log" ||
+    { cat "$dir/package-build.log"; fail "the build in $dir failed"; }
 }
 native=$build_root/native
 mingw=$build_root/mingw
@@ -84,9 +85,8 @@ sorted_tar() {  # sorted_tar ARCHIVE.tar.gz FOLDER ENTRY
 
 # --- velmora_<version>_amd64.deb -------------------------------------------------------------
 # What `cmake --install` puts under /usr (each bundle has its install() rule beside its target),
-# stripped, with the documents Debian asks for.
-# dpkg-shlibdeps wants the tree in debian/<package> under its working folder, and the package's
-# name from a debian/control there.
+# stripped, with the documents Debian asks for. The tree is built in debian/velmora of a working
+# folder with a debian/control, where dpkg-shlibdeps looks for the package and its files.
 root=$work/deb/debian/velmora
 mkdir -p "$root"
 printf 'Source: velmora\n\nPackage: velmora\nArchitecture: amd64\n' >"$work/deb/debian/control"
@@ -158,9 +158,11 @@ makensis -V2 -NOCD "-DVERSION=$version" "-DBUNDLE=$work/win64/Velmora.vst3" "-DS
   "-DOUTFILE=$out/Velmora-$version-win64-setup.exe" packaging/windows/Velmora.nsi >/dev/null
 
 (cd "$out" && sha256sum -- *.deb *.exe *.tar.gz *.zip >SHA256SUMS)
-rm -rf "$dist"
-mkdir -p "$(dirname "$dist")"
-cp -R "$out" "$dist"
+# Earlier packages in the output folder go, of any version; nothing else there is touched.
+mkdir -p "$dist"
+rm -f "$dist"/velmora_*_amd64.deb "$dist"/Velmora-*-win64-setup.exe "$dist"/Velmora-*-linux-x86_64.tar.gz \
+  "$dist"/Velmora-*-win64.zip "$dist/SHA256SUMS"
+cp "$out"/* "$dist/"
 echo "package: Velmora $version, dated $(date -u -d "@$SOURCE_DATE_EPOCH" '+%Y-%m-%d %H:%M:%S UTC'):"
-(cd "$dist" && ls -l --time-style=+ -- * | awk '{ printf "  %9d  %s\n", $5, $NF }')
+(cd "$out" && ls -l --time-style=+ -- * | awk '{ printf "  %9d  %s\n", $5, $NF }')
 echo "  in $dist"

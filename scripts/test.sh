@@ -169,7 +169,7 @@ stage_package() {
 
   # lintian: no error, and a warning only where the README names its tag.
   local report tag
-  report=$(lintian --display-info "$deb" 2>&1 | grep -v '^running with root privileges' || true)
+  report=$(lintian --display-info --pedantic "$deb" 2>&1 | grep -v '^running with root privileges' || true)
   echo "lintian: ${report:-no tags}"
   ! grep -q '^E:' <<<"$report" || package_fail "lintian reports errors"
   for tag in $(sed -n 's/^W: [^ ]*: \([^ ]*\).*/\1/p' <<<"$report" | sort -u); do
