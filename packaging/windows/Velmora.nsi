@@ -29,8 +29,16 @@ VIAddVersionKey "FileVersion" "${VERSION}"
 VIAddVersionKey "FileDescription" "${PRODUCT} ${VERSION} installer (VST 3 plug-in)"
 VIAddVersionKey "LegalCopyright" "(c) 2026 ${PUBLISHER}"
 
+!define MUI_WELCOMEPAGE_TEXT "This installs the Velmora ${VERSION} VST 3 plug-in for every user of \
+this computer, into $COMMONFILES64\VST3\${PRODUCT}.vst3, where VST 3 hosts look for plug-ins.$\r$\n$\r$\n\
+Close your audio programs first; when they start again, let them rescan their plug-ins."
+!insertmacro MUI_PAGE_WELCOME
 !define MUI_FINISHPAGE_NOAUTOCLOSE
 !insertmacro MUI_PAGE_INSTFILES
+!define MUI_UNCONFIRMPAGE_TEXT_TOP "This removes the Velmora ${VERSION} VST 3 plug-in, \
+$COMMONFILES64\VST3\${PRODUCT}.vst3, and this uninstaller from the folder below. \
+Close your audio programs first."
+!define MUI_UNCONFIRMPAGE_TEXT_LOCATION "Uninstaller:"
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
 !insertmacro MUI_LANGUAGE "English"
