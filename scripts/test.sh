@@ -259,14 +259,20 @@ EOF
   }
   run_wine cmd /c exit 0 >/dev/null  # makes the prefix
   wait_wine
+  # Another plug-in in the VST 3 folder, which the uninstaller must leave alone.
+  local vst3_unix="$package_wine_prefix/drive_c/Program Files/Common Files/VST3"
+  mkdir -p "$vst3_unix/Other.vst3/Contents" && echo other >"$vst3_unix/Other.vst3/Contents/file"
   snapshot before
-  local bundle='C:\Program Files\Common Files\VST3\Velmora.vst3'
-  local bundle_unix="$package_wine_prefix/drive_c/Program Files/Common Files/VST3/Velmora.vst3"
+  local bundle='C:\Program Files\Common Files\VST3\Velmora.vst3' bundle_unix=$vst3_unix/Velmora.vst3
+  run_wine "$exe" /S
+  wait_wine
+  # Installed again over a bundle holding a file of its own: the bundle is replaced whole.
+  touch "$bundle_unix/Contents/stale"
   run_wine "$exe" /S
   wait_wine
   unzip -q "$zip" -d "$scratch/zip"
   diff -r "$scratch/zip/Velmora.vst3" "$bundle_unix" ||
-    package_fail "the installer did not install the zip's bundle into $bundle"
+    package_fail "the installer did not install the zip's bundle, and only it, into $bundle"
   local key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Velmora' entry
   entry=$(run_wine reg query "$key" | tr -d '\r')
   grep -q "DisplayVersion *REG_SZ *$version\$" <<<"$entry" ||
