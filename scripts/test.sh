@@ -289,16 +289,17 @@ EOF
   # Right after it only the uninstaller's copy of itself in the temporary folder is left, which
   # goes at the next restart, as on Windows; after one, nothing at all is left.
   snapshot uninstalled '^\./users/[^/]*/Temp/~nsu'
-  diff "$scratch/before.files" "$scratch/uninstalled.files" || package_fail "the uninstaller left files"
+  diff "$scratch/before.files" "$scratch/uninstalled.files" ||
+    package_fail "after the uninstaller the files are not as before the install"
   diff "$scratch/before.registry" "$scratch/uninstalled.registry" ||
-    package_fail "the uninstaller left registry entries"
+    package_fail "after the uninstaller the registry is not as before the install"
   run_wine wineboot --restart
   wait_wine
   snapshot restarted
   diff "$scratch/before.files" "$scratch/restarted.files" ||
-    package_fail "files of the installer are left after a restart"
+    package_fail "after a restart the files are not as before the install"
   diff "$scratch/before.registry" "$scratch/restarted.registry" ||
-    package_fail "registry entries of the installer are left after a restart"
+    package_fail "after a restart the registry is not as before the install"
   echo "wine: installed into $bundle, loaded and rendered by the test host, uninstalled without a trace"
   stop_package_wine
 }
