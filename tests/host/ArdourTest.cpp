@@ -110,9 +110,9 @@ protected:
                                          std::to_string(kFrames), kExportPreset};
         args.insert(args.end(), session.jobs.begin(), session.jobs.end());
         const std::string log = session.folder + "/ardour.log";
-        session.status =
-            workspace_->RunLua(VELMORA_ARDOUR_SCRIPT, args, VELMORA_ARDOUR_EXPORT_FORMATS,
-                               session.folder + "/config", log);
+        session.status = workspace_->RunLua(
+            VELMORA_ARDOUR_SCRIPT, args, VELMORA_ARDOUR_EXPORT_FORMATS, session.folder + "/config",
+            log, {session.folder + "/session", session.folder + "/export"});
         session.log = ReadTextFile(log);
         session.reports = Reports(session.log);
       });
