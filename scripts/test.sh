@@ -103,8 +103,8 @@ stop_xvfb() {
   xvfb_pid=""
   unset DISPLAY
 }
+# The caller's EXIT trap must call stop_xvfb.
 start_xvfb() {
-  trap 'status=$?; stop_xvfb; on_exit $status' EXIT
   [ -z "${DISPLAY:-}" ] || return 0
   local display_file
   display_file=$(mktemp)
@@ -118,6 +118,7 @@ start_xvfb() {
 }
 stage_mingw() {
   mkdir -p "$WINEPREFIX"
+  trap 'status=$?; stop_xvfb; on_exit $status' EXIT
   start_xvfb
   test_preset mingw
   stop_xvfb
@@ -302,6 +303,9 @@ EOF
     package_fail "after a restart the registry is not as before the install"
   echo "wine: installed into $bundle, loaded and rendered by the test host, uninstalled without a trace"
   stop_package_wine
+  stop_xvfb
+  rm -rf "$scratch"
+  trap on_exit EXIT
 }
 
 declare -A titles=(
