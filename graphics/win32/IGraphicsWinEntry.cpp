@@ -150,6 +150,13 @@ void IGraphicsWin::CloseEntryBox() {
       SetWindowLongPtrA(box, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previousEntryProcedure));
     entryWindow = nullptr;
     DestroyWindow(box);
+    // The control under the box was kept from painting while it was open: all of it is shown
+    // anew, not only the part the box covered.
+    if (window && GetEntryControl()) {
+      const IRectangle& under = GetEntryControl()->GetDrawArea();
+      const RECT r = {under.left, under.top, under.right, under.bottom};
+      InvalidateRect(static_cast<HWND>(window), &r, FALSE);
+    }
   }
   previousEntryProcedure = nullptr;
   // The box never owns the font it was given; it is released once the box is gone.
