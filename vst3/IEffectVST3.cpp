@@ -2,6 +2,7 @@
 #include "vst3/IEffectVST3.h"
 
 #include "framework/IEffectLock.h"
+#include "framework/IProcessingLock.h"
 #include "platform/vst3sdk/IHostApplication.h"
 #include "platform/vst3sdk/StringConvert.h"
 #include "vst3/ArrangementForChannelCount.h"
@@ -21,7 +22,8 @@ IEffectVST3::IEffectVST3(int parameterCount, const char* channelText, int preset
                          bool acceptsMidi, bool multiOutputLayout, int bindingKind)
     : IEffectBase(parameterCount, channelText, presetCount, effectName, productName, vendorName,
                   versionCode, uniqueId, vendorId, latency, acceptsMidi, multiOutputLayout,
-                  bindingKind) {
+                  bindingKind),
+      hostChanges(parameterCount) {
   ConnectInputChannels(0, NumInputChannels(), true);
   ConnectOutputChannels(0, NumOutputChannels(), true);
   CreateBypassDelayLine();
@@ -65,10 +67,11 @@ tresult PLUGIN_API IEffectVST3::initialize(FUnknown* context) {
       SetHostVersion(0);
     }
     if (result == kResultOk) {
+      IProcessingLock guard(*this);  // the bus lists are what blocks read
       CreateBuses();
       ExportParameters();
+      UpdateDirectLayout();
     }
-    UpdateDirectLayout();
     HostIdentified();
     LoadPreset(0);
     return result;
@@ -78,6 +81,7 @@ tresult PLUGIN_API IEffectVST3::initialize(FUnknown* context) {
 tresult PLUGIN_API IEffectVST3::terminate() {
   return GuardedCall([&] {
     openViews.clear();
+    IProcessingLock guard(*this);  // the bus lists are what blocks read
     const tresult result = SingleComponentEffect::terminate();
     UpdateDirectLayout();
     return result;
@@ -87,6 +91,7 @@ tresult PLUGIN_API IEffectVST3::terminate() {
 tresult PLUGIN_API IEffectVST3::activateBus(MediaType type, BusDirection dir, int32 index,
                                             TBool state) {
   return GuardedCall([&] {
+    IProcessingLock guard(*this);  // the bus lists are what blocks read
     const tresult result = SingleComponentEffect::activateBus(type, dir, index, state);
     UpdateDirectLayout();
     return result;
@@ -110,9 +115,12 @@ void IEffectVST3::CreateBuses() {
     addEventInput(u"MIDI Input", 1);
 }
 
-tresult PLUGIN_API IEffectVST3::setActive(TBool) {
+tresult PLUGIN_API IEffectVST3::setActive(TBool state) {
   return GuardedCall([&] {
-    IEffectLock wait(*this);
+    // Waits for a block in progress; from activation on, changes wait for the audio thread.
+    IProcessingLock guard(*this);
+    ApplyPendingParameters();
+    SetAudioActive(state != 0);
     return kResultOk;
   });
 }
@@ -121,7 +129,7 @@ tresult PLUGIN_API IEffectVST3::setBusArrangements(SpeakerArrangement* inputs, i
                                                    SpeakerArrangement* outputs, int32 numOuts) {
   return GuardedCall([&] {
     // Channels are also what a block in progress reads: wait for it.
-    IEffectLock guard(*this);
+    IProcessingLock guard(*this);
     ConnectInputChannels(0, NumInputChannels(), false);
     ConnectOutputChannels(0, NumOutputChannels(), false);
     const int nIn = numIns > 0 && inputs ? SpeakerArr::getChannelCount(inputs[0]) : 0;
@@ -170,11 +178,12 @@ tresult PLUGIN_API IEffectVST3::setupProcessing(ProcessSetup& setup) {
       return kInvalidArgument;
     // The scratch buffers are resized here: a block must not run meanwhile. Their length is
     // capped, so no maximum block size can make this ask for more than a few kilobytes.
-    IEffectLock guard(*this);
+    IProcessingLock guard(*this);
     if (!SetMaxBlockSize(setup.maxSamplesPerBlock))
       return kResultFalse;  // no scratch: nothing is processed until a set-up succeeds
     SetSampleRate(setup.sampleRate);
     SetProcessorBypass(false);
+    ApplyPendingParameters();
     PrepareToProcess();
     processSetup = setup;
     return kResultOk;
@@ -195,8 +204,13 @@ void IEffectVST3::PresetsChanged() {
                          std::memory_order_relaxed);
 }
 
+void IEffectVST3::TellHostValuesChanged() {
+  if (getComponentHandler())
+    restartComponent(kParamValuesChanged);
+}
+
 void IEffectVST3::SetLatencySamples(int samples) {
-  IEffectBase::SetLatencySamples(samples);
+  IEffectBase::SetLatencySamples(samples);  // under the processing lock; the host is told after
   if (getComponentHandler())
     restartComponent(kLatencyChanged);
 }

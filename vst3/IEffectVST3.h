@@ -3,6 +3,7 @@
 #include "framework/IEffectBase.h"
 #include "platform/vst3sdk/IUnitInfo.h"
 #include "platform/vst3sdk/SingleComponentEffect.h"
+#include "vst3/HostChangeList.h"
 
 #include <atomic>
 #include <cstdint>
@@ -117,6 +118,12 @@ public:
   void SetLatencySamples(int samples) override;
   // The controller's "Preset" value follows the processor's preset.
   void PresetsChanged() override;
+  // restartComponent(kParamValuesChanged), when the host gave a handler: the host reads every
+  // parameter's value again. User-interface thread only, no lock held.
+  void TellHostValuesChanged();
+
+  // Blocks whose host changes waited for the plug-in lock (published by a later block).
+  int64_t DeferredPublishes() const { return deferredPublishes.load(std::memory_order_relaxed); }
 
   // The effect's tail in samples for its settings and sample rate of the moment (negative:
   // endless). Default: the base's tail setting.
@@ -130,9 +137,22 @@ public:
 
 private:
   void CreateBuses();
+  bool HasPresetParameter() const;  // "Preset" is exported
+  bool HasBypassParameter() const;  // "Bypass" is exported
+  // The framework parameter that host ID `id` names; null for every other ID.
+  const IParameter* FrameworkParameter(vst::ParamID id) const {
+    return id < static_cast<vst::ParamID>(ParameterCount()) ? GetParameter(static_cast<int>(id))
+                                                            : nullptr;
+  }
   void ExportParameters();
-  void ApplyParameterChanges(vst::IParameterChanges& changes);
-  void ApplyHostChange(vst::ParamID id, double value);
+  // The last point of every queue into hostChanges (audio thread).
+  void CollectHostChanges(vst::IParameterChanges& changes);
+  // hostChanges to the model, if the plug-in lock is free (else they wait for the next block),
+  // and the new values of a preset loaded from them to the host's output queues.
+  void PublishHostChanges(vst::IParameterChanges* output);
+  // Every framework parameter's value as a point at offset 0 of the host's output queues: hosts
+  // take them as changes the plug-in made, and show them.
+  void ReportParameterValues(vst::IParameterChanges& output);
   void AttachPiece(const vst::ProcessData& data, vst::int32 startFrame, vst::int32 frames,
                    bool doublePrecision);
   void RenderPiece(vst::int32 frames, bool doublePrecision);
@@ -159,6 +179,8 @@ private:
   void SetProcessorBypass(bool on);
 
   std::vector<IEffectVST3View*> openViews;
+  HostChangeList hostChanges;  // the audio thread's own
+  std::atomic<int64_t> deferredPublishes{0};
   std::atomic<bool> directLayout{false};
   // The controller's values of "Bypass" and "Preset": what the host last set through
   // setParamNormalized, or the processor's own after it changed. Written by the audio thread too.

@@ -2,6 +2,7 @@
 // list, editor views, and the edits the editor reports to the host.
 #include "vst3/IEffectVST3.h"
 
+#include "framework/IEffectLock.h"
 #include "platform/vst3sdk/IComponentHandler3.h"
 #include "platform/vst3sdk/NumberText.h"
 #include "platform/vst3sdk/RangeParameter.h"
@@ -12,6 +13,7 @@
 #include "vst3/IEffectVST3View.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
 
@@ -99,17 +101,34 @@ tresult PLUGIN_API IEffectVST3::setParamNormalized(ParamID id, ParamValue value)
   return kResultOk;
 }
 
+bool IEffectVST3::HasPresetParameter() const {
+  return PresetCount() > 0;
+}
+bool IEffectVST3::HasBypassParameter() const {
+  return !HasMultiOutputLayout();
+}
+
+// The two conversions are each other's inverse over every parameter's plain range: "Preset" is
+// the preset number k at k / (count - 1), "Bypass" 0 or 1 at 0 or 1, and a framework parameter its
+// own curve. Values outside a range are limited to it (NaN gives the low end).
 ParamValue PLUGIN_API IEffectVST3::plainParamToNormalized(ParamID id, ParamValue plainValue) {
-  const IParameter* p =
-      id < static_cast<ParamID>(ParameterCount()) ? GetParameter(static_cast<int>(id)) : nullptr;
-  return p ? p->NormalizeValue(plainValue) : plainValue;
+  if (const IParameter* p = FrameworkParameter(id))
+    return p->NormalizeValue(plainValue);
+  if (id == kPresetParamId && HasPresetParameter())
+    return ValueForPreset(PresetForPlain(plainValue, PresetCount()), PresetCount());
+  if (id == kBypassParamId && HasBypassParameter())
+    return BypassOn(plainValue) ? 1.0 : 0.0;
+  return plainValue;
 }
 
 ParamValue PLUGIN_API IEffectVST3::normalizedParamToPlain(ParamID id, ParamValue valueNormalized) {
-  const IParameter* p =
-      id < static_cast<ParamID>(ParameterCount()) ? GetParameter(static_cast<int>(id)) : nullptr;
-  if (p)
-    return p->DenormalizeValue(valueNormalized);
+  const double v = std::isnan(valueNormalized) ? 0.0 : std::clamp(valueNormalized, 0.0, 1.0);
+  if (const IParameter* p = FrameworkParameter(id))
+    return p->DenormalizeValue(v);
+  if (id == kPresetParamId && HasPresetParameter())
+    return PresetForValue(v, PresetCount());
+  if (id == kBypassParamId && HasBypassParameter())
+    return BypassOn(v) ? 1.0 : 0.0;
   return SingleComponentEffect::normalizedParamToPlain(id, valueNormalized);
 }
 
@@ -117,9 +136,14 @@ tresult PLUGIN_API IEffectVST3::getParamStringByValue(ParamID id, ParamValue val
                                                       String128 string) {
   if (!string)
     return kInvalidArgument;
-  if (id == kPresetParamId && PresetCount() > 0) {
+  if (id == kPresetParamId && HasPresetParameter()) {
+    IEffectLock guard(*this);  // a name may be written by a capture into an undefined slot
     copyAsciiToString128(string, GetPresetName(PresetForValue(valueNormalized, PresetCount())));
     string[127] = 0;
+    return kResultOk;
+  }
+  if (id == kBypassParamId && HasBypassParameter()) {
+    copyAsciiToString128(string, BypassOn(valueNormalized) ? "on" : "off");
     return kResultOk;
   }
   const IParameter* p =
@@ -233,6 +257,7 @@ tresult PLUGIN_API IEffectVST3::getProgramName(ProgramListID listId, int32 progr
     return kResultFalse;
   if (!name)
     return kInvalidArgument;
+  IEffectLock guard(*this);  // a name may be written by a capture into an undefined slot
   copyAsciiToString128(name, GetPresetName(programIndex));
   name[127] = 0;
   return kResultOk;

@@ -99,15 +99,20 @@ tresult IEffectVST3::ReadState(IBStream* stream) {
       return kResultFalse;
     unsigned char bypass[4];
     const bool bypassArrived = ReadAll(*stream, bypass, 4) == 4;
-    IEffectLock guard(*this);
-    LoadState(incoming, 0);
-    RefreshEditorControls();
-    if (!bypassArrived)
-      return kResultFalse;  // parameters loaded, bypass kept
-    const uint32_t flag = static_cast<uint32_t>(bypass[0]) | static_cast<uint32_t>(bypass[1]) << 8 |
-                          static_cast<uint32_t>(bypass[2]) << 16 |
-                          static_cast<uint32_t>(bypass[3]) << 24;
-    SetProcessorBypass(flag != 0);
-    return kResultOk;
+    {
+      IEffectLock guard(*this);
+      LoadState(incoming, 0);
+      RefreshEditorControls();
+      if (bypassArrived) {
+        const uint32_t flag =
+            static_cast<uint32_t>(bypass[0]) | static_cast<uint32_t>(bypass[1]) << 8 |
+            static_cast<uint32_t>(bypass[2]) << 16 | static_cast<uint32_t>(bypass[3]) << 24;
+        SetProcessorBypass(flag != 0);
+      }
+    }
+    // Hosts show the values they read last: they read them again now (the lock is free, so a
+    // host that asks for them on this call finds them).
+    TellHostValuesChanged();
+    return bypassArrived ? kResultOk : kResultFalse;  // without it: parameters loaded, bypass kept
   });
 }
