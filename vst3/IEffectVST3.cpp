@@ -46,7 +46,7 @@ bool IEffectVST3::isTypeOf(const char8* name, bool askBaseClass) const {
          (askBaseClass && SingleComponentEffect::isTypeOf(name, true));
 }
 
-tresult PLUGIN_API IEffectVST3::queryInterface(const TUID iid, void** obj) {
+tresult PLUGIN_API IEffectVST3::queryInterface(const TUID iid, void** obj) noexcept {
   if (obj == nullptr)
     return kInvalidArgument;
   if (answerQuery<IUnitInfo>(iid, static_cast<IUnitInfo*>(this), obj))
@@ -54,8 +54,8 @@ tresult PLUGIN_API IEffectVST3::queryInterface(const TUID iid, void** obj) {
   return SingleComponentEffect::queryInterface(iid, obj);
 }
 
-tresult PLUGIN_API IEffectVST3::initialize(FUnknown* context) {
-  return GuardedCall([&] {
+tresult PLUGIN_API IEffectVST3::initialize(FUnknown* context) noexcept {
+  return GuardedCall("initialize", [&] {
     const tresult result = SingleComponentEffect::initialize(context);
     if (IPtr<IHostApplication> host = queryPtr<IHostApplication>(context)) {
       String128 wide = {};
@@ -78,8 +78,8 @@ tresult PLUGIN_API IEffectVST3::initialize(FUnknown* context) {
   });
 }
 
-tresult PLUGIN_API IEffectVST3::terminate() {
-  return GuardedCall([&] {
+tresult PLUGIN_API IEffectVST3::terminate() noexcept {
+  return GuardedCall("terminate", [&] {
     openViews.clear();
     IProcessingLock guard(*this);  // the bus lists are what blocks read
     const tresult result = SingleComponentEffect::terminate();
@@ -89,8 +89,8 @@ tresult PLUGIN_API IEffectVST3::terminate() {
 }
 
 tresult PLUGIN_API IEffectVST3::activateBus(MediaType type, BusDirection dir, int32 index,
-                                            TBool state) {
-  return GuardedCall([&] {
+                                            TBool state) noexcept {
+  return GuardedCall("activateBus", [&] {
     IProcessingLock guard(*this);  // the bus lists are what blocks read
     const tresult result = SingleComponentEffect::activateBus(type, dir, index, state);
     UpdateDirectLayout();
@@ -115,8 +115,8 @@ void IEffectVST3::CreateBuses() {
     addEventInput(u"MIDI Input", 1);
 }
 
-tresult PLUGIN_API IEffectVST3::setActive(TBool state) {
-  return GuardedCall([&] {
+tresult PLUGIN_API IEffectVST3::setActive(TBool state) noexcept {
+  return GuardedCall("setActive", [&] {
     // Waits for a block in progress; from activation on, changes wait for the audio thread.
     IProcessingLock guard(*this);
     ApplyPendingParameters();
@@ -126,8 +126,9 @@ tresult PLUGIN_API IEffectVST3::setActive(TBool state) {
 }
 
 tresult PLUGIN_API IEffectVST3::setBusArrangements(SpeakerArrangement* inputs, int32 numIns,
-                                                   SpeakerArrangement* outputs, int32 numOuts) {
-  return GuardedCall([&] {
+                                                   SpeakerArrangement* outputs,
+                                                   int32 numOuts) noexcept {
+  return GuardedCall("setBusArrangements", [&] {
     // Channels are also what a block in progress reads: wait for it.
     IProcessingLock guard(*this);
     ConnectInputChannels(0, NumInputChannels(), false);
@@ -151,17 +152,17 @@ tresult PLUGIN_API IEffectVST3::setBusArrangements(SpeakerArrangement* inputs, i
   });
 }
 
-tresult PLUGIN_API IEffectVST3::canProcessSampleSize(int32 symbolicSampleSize) {
+tresult PLUGIN_API IEffectVST3::canProcessSampleSize(int32 symbolicSampleSize) noexcept {
   return symbolicSampleSize == kSample32 || symbolicSampleSize == kSample64 ? kResultTrue
                                                                             : kResultFalse;
 }
 
-uint32 PLUGIN_API IEffectVST3::getLatencySamples() {
+uint32 PLUGIN_API IEffectVST3::getLatencySamples() noexcept {
   return static_cast<uint32>(std::max(0, GetLatencySamples()));
 }
 
-uint32 PLUGIN_API IEffectVST3::getTailSamples() {
-  return GuardedValue<uint32>(kNoTail, [&] {
+uint32 PLUGIN_API IEffectVST3::getTailSamples() noexcept {
+  return GuardedValue<uint32>("getTailSamples", kNoTail, [&] {
     const int64_t tail = CurrentTailSamples();
     if (tail < 0 || tail >= static_cast<int64_t>(kInfiniteTail))
       return kInfiniteTail;
@@ -169,8 +170,8 @@ uint32 PLUGIN_API IEffectVST3::getTailSamples() {
   });
 }
 
-tresult PLUGIN_API IEffectVST3::setupProcessing(ProcessSetup& setup) {
-  return GuardedCall([&] {
+tresult PLUGIN_API IEffectVST3::setupProcessing(ProcessSetup& setup) noexcept {
+  return GuardedCall("setupProcessing", [&] {
     if (setup.symbolicSampleSize != kSample32 && setup.symbolicSampleSize != kSample64)
       return kResultFalse;
     // No rate to run at: the previous set-up stays.
@@ -190,7 +191,7 @@ tresult PLUGIN_API IEffectVST3::setupProcessing(ProcessSetup& setup) {
   });
 }
 
-tresult PLUGIN_API IEffectVST3::setProcessing(TBool) {
+tresult PLUGIN_API IEffectVST3::setProcessing(TBool) noexcept {
   return kNotImplemented;
 }
 

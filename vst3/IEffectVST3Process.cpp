@@ -76,8 +76,8 @@ private:
 
 }  // namespace
 
-tresult PLUGIN_API IEffectVST3::process(ProcessData& data) {
-  return GuardedCall([&] {
+tresult PLUGIN_API IEffectVST3::process(ProcessData& data) noexcept {
+  return GuardedCall("process", [&] {
     // Nothing here waits for another thread: the processing state is tried, and so is the
     // plug-in lock for publishing the host's changes.
     AudioBlock block(*this);
@@ -258,6 +258,12 @@ void IEffectVST3::PublishHostChanges(IParameterChanges* output) {
       deferredPublishes.fetch_add(1, std::memory_order_relaxed);
       return;
     }
+    // Published once, also when applying them throws: a change the effect refuses is not tried
+    // again every block.
+    struct ClearOnExit {
+      HostChangeList& list;
+      ~ClearOnExit() { list.Clear(); }
+    } clear{hostChanges};
     if (hostChanges.Preset() >= 0)
       presetLoaded = LoadPreset(hostChanges.Preset());
     // An editor that shows nowhere is brought up to date when it shows again.
@@ -273,7 +279,6 @@ void IEffectVST3::PublishHostChanges(IParameterChanges* output) {
     }
     if (hostChanges.Bypass() >= 0)
       SetProcessorBypass(hostChanges.Bypass() != 0);
-    hostChanges.Clear();
   }
   if (presetLoaded && output)
     ReportParameterValues(*output);

@@ -39,19 +39,19 @@ bool WriteAll(IBStream& stream, unsigned char* buffer, int32 size) {
 
 }  // namespace
 
-tresult PLUGIN_API IEffectVST3::getState(IBStream* state) {
+tresult PLUGIN_API IEffectVST3::getState(IBStream* state) noexcept {
   return WriteState(state);
 }
-tresult PLUGIN_API IEffectVST3::setState(IBStream* state) {
+tresult PLUGIN_API IEffectVST3::setState(IBStream* state) noexcept {
   return ReadState(state);
 }
-tresult PLUGIN_API IEffectVST3::getProcessorState(IBStream* state) {
+tresult PLUGIN_API IEffectVST3::getProcessorState(IBStream* state) noexcept {
   return WriteState(state);
 }
-tresult PLUGIN_API IEffectVST3::setProcessorState(IBStream* state) {
+tresult PLUGIN_API IEffectVST3::setProcessorState(IBStream* state) noexcept {
   return ReadState(state);
 }
-tresult PLUGIN_API IEffectVST3::setComponentState(IBStream*) {
+tresult PLUGIN_API IEffectVST3::setComponentState(IBStream*) noexcept {
   return kNotImplemented;
 }
 
@@ -60,7 +60,7 @@ tresult PLUGIN_API IEffectVST3::setComponentState(IBStream*) {
 tresult IEffectVST3::WriteState(IBStream* stream) {
   if (!stream)
     return kInvalidArgument;
-  return GuardedCall([&] {
+  return GuardedCall("getState", [&] {
     IStateChunk chunk;
     chunk.Reserve(8 * ParameterCount());  // so the copy under the lock need not allocate
     uint32_t flag = 0;
@@ -83,7 +83,7 @@ tresult IEffectVST3::WriteState(IBStream* stream) {
 tresult IEffectVST3::ReadState(IBStream* stream) {
   if (!stream)
     return kInvalidArgument;
-  return GuardedCall([&] {
+  return GuardedCall("setState", [&] {
     // The current state tells the chunk's size S.
     IStateChunk incoming;
     incoming.Reserve(8 * ParameterCount());

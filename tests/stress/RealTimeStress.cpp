@@ -143,6 +143,7 @@ struct AudioResult {
   double p999 = 0.0;
   long over200 = 0;
   long overPeriod = 0;
+  long longestDeferral = 0;  // blocks in a row whose host changes waited for the next one
 };
 
 // One period after another: the host's automation (a point on one parameter every block, a
@@ -162,6 +163,7 @@ AudioResult RunAudio(Hosted& hosted, const Options& options, const std::atomic<b
   std::vector<double> durations;
   durations.reserve(static_cast<size_t>(options.seconds / (options.frames / options.rate)) + 16);
   Clock::time_point next = Clock::now();
+  long deferral = 0;
   for (long n = 0; !stop.load(std::memory_order_relaxed); ++n) {
     changes->clear();
     reported->clear();
@@ -172,9 +174,12 @@ AudioResult RunAudio(Hosted& hosted, const Options& options, const std::atomic<b
       changes->addChange(FourCharCode("bpas"), 0, (n / 100) % 2 == 0 ? 0.0 : 1.0);
     host::MonoBlock block(in.data(), out.data(), options.frames, changes.get());
     block.data().outputParameterChanges = reported.get();
+    const int64_t deferredBefore = hosted.effect->DeferredPublishes();
     const Clock::time_point start = Clock::now();
     hosted.processor->process(block.data());
     const double took = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+    deferral = hosted.effect->DeferredPublishes() != deferredBefore ? deferral + 1 : 0;
+    result.longestDeferral = std::max(result.longestDeferral, deferral);
     if (durations.size() < durations.capacity())
       durations.push_back(took);
     result.longest = std::max(result.longest, took);
@@ -283,13 +288,14 @@ int main(int argc, char** argv) {
       "%d load threads, %ld host calls from the plug-in\n",
       audio.priority.c_str(), options.frames, options.rate, 1e6 * options.frames / options.rate,
       options.uiThreads, rounds.load(), options.loadThreads, hosted.handler->calls());
-  std::printf("%8s %10s %10s %12s %8s %8s %7s %10s %8s %9s\n", "blocks", "median us", "p99.9 us",
-              "longest us", ">200 us", ">period", "waits", "waited us", "refused", "deferred");
-  std::printf("%8ld %10.1f %10.1f %12.1f %8ld %8ld %7lld %10.1f %8lld %9lld\n", audio.blocks,
+  std::printf("%8s %10s %10s %12s %8s %8s %7s %10s %8s %9s %9s\n", "blocks", "median us",
+              "p99.9 us", "longest us", ">200 us", ">period", "waits", "waited us", "refused",
+              "deferred", "in a row");
+  std::printf("%8ld %10.1f %10.1f %12.1f %8ld %8ld %7lld %10.1f %8lld %9lld %9ld\n", audio.blocks,
               audio.median, audio.p999, audio.longest, audio.over200, audio.overPeriod,
               static_cast<long long>(watch.Waits()), watch.WaitedNanoseconds() / 1000.0,
               static_cast<long long>(hosted.effect->RefusedBlocks()),
-              static_cast<long long>(hosted.effect->DeferredPublishes()));
+              static_cast<long long>(hosted.effect->DeferredPublishes()), audio.longestDeferral);
   if (options.check && (watch.Waits() != 0 || hosted.effect->RefusedBlocks() != 0)) {
     std::fprintf(stderr, "velmora_stress: the audio thread waited or was refused\n");
     return 1;
