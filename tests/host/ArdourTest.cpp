@@ -64,10 +64,9 @@ std::string Reports(const std::string& log) {
 }
 
 // One headless session: its rate, its one job (see ardour-render.lua) and what came of it. Ardour
-// 7.3's luasession corrupts its heap now and then in its export graph, with its own plug-ins too
-// (about one session in ten exporting once, most sessions exporting six times): every job has a
-// session of its own, they all run at once, and a session that dies of a signal runs again, at
-// most twice (a plug-in that crashes Ardour crashes it every time).
+// 7.3's exporter corrupts its heap now and then, with its own plug-ins too (about one session in
+// ten exporting once, more than half of those exporting six times): every job has a session of
+// its own, they all run at once, and RunLua runs a crashed one again.
 struct Session {
   int rate = 0;
   std::string job;
@@ -119,15 +118,9 @@ protected:
                                                "1024",         std::to_string(kFrames),
                                                kExportPreset,  session.job};
         const std::string log = session.folder + "/ardour.log";
-        for (int attempt = 0; attempt < 3; ++attempt) {
-          std::error_code ignored;
-          std::filesystem::remove_all(session.folder + "/session", ignored);
-          session.status =
-              workspace_->RunLua(VELMORA_ARDOUR_SCRIPT, args, VELMORA_ARDOUR_EXPORT_FORMATS,
-                                 session.folder + "/config", log);
-          if (session.status != 134 && session.status != 139)  // SIGABRT, SIGSEGV
-            break;
-        }
+        session.status = workspace_->RunLua(
+            VELMORA_ARDOUR_SCRIPT, args, VELMORA_ARDOUR_EXPORT_FORMATS, session.folder + "/config",
+            log, {session.folder + "/session", session.folder + "/export"});
         session.log = ReadTextFile(log);
         session.reports = Reports(session.log);
       });
