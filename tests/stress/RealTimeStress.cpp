@@ -1,5 +1,5 @@
 // Velmora under a host's real-time load: one audio thread calls process() once per period (with
-// SCHED_FIFO where the system grants it), while user-interface threads load and save the state,
+// SCHED_FIFO where the system grants it, on Windows the time-critical priority), while user-interface threads load and save the state,
 // set parameters through the controller and through the editor's path (performEdit to the
 // host), open and close views and ask for the tail, and busy threads load the same cores (run the
 // program under `taskset -c CPUS` to put them all on the same few cores).
@@ -15,6 +15,7 @@
 //                  [--normal] [--check]
 #include "effect/Velmora.h"
 #include "framework/FourCharCode.h"
+#include "platform/target/TargetPlatform.h"
 #include "platform/vst3sdk/IPtr.h"
 #include "tools/vst3host/ComponentHandler.h"
 #include "tools/vst3host/HostApplication.h"
@@ -22,8 +23,12 @@
 #include "tools/vst3host/MonoBlock.h"
 #include "tools/vst3host/ParameterChanges.h"
 
+#if VELMORA_PLATFORM_WINDOWS
+#include <windows.h>
+#else
 #include <pthread.h>
 #include <sched.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -98,12 +103,18 @@ private:
 // The calling thread as a real-time one: SCHED_FIFO at a high priority. The answer says what the
 // system granted.
 std::string MakeRealTime() {
+#if VELMORA_PLATFORM_WINDOWS
+  if (SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_TIME_CRITICAL))
+    return "time-critical";
+  return "normal (the time-critical priority was refused)";
+#else
   sched_param parameter{};
   parameter.sched_priority = sched_get_priority_max(SCHED_FIFO) - 10;
   const int error = pthread_setschedparam(pthread_self(), SCHED_FIFO, &parameter);
   if (error == 0)
     return "fifo";
   return std::string("normal (SCHED_FIFO refused: ") + std::strerror(error) + ")";
+#endif
 }
 
 struct Hosted {
