@@ -81,6 +81,10 @@ tresult PLUGIN_API IEffectVST3::initialize(FUnknown* context) noexcept {
 tresult PLUGIN_API IEffectVST3::terminate() noexcept {
   return GuardedCall("terminate", [&] {
     openViews.clear();
+    // The host's objects are let go of after the locks: their last release is the host's code.
+    const IPtr<FUnknown> context = IPtr<FUnknown>::share(getHostContext());
+    const IPtr<IComponentHandler> handler = IPtr<IComponentHandler>::share(getComponentHandler());
+    const IPtr<IConnectionPoint> peer = IPtr<IConnectionPoint>::share(getPeer());
     IProcessingLock guard(*this);  // the bus lists are what blocks read
     const tresult result = SingleComponentEffect::terminate();
     UpdateDirectLayout();
