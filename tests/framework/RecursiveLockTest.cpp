@@ -94,7 +94,7 @@ TEST(RecursiveLock, TheWatchCountsOnlyTheAudioThreadsWaits) {
   while (!held)
     std::this_thread::yield();
   EXPECT_FALSE(lock.try_lock());
-  std::thread([&] {  // a user-interface thread that waits too
+  std::thread([&] {  // another thread ran the blocks so far
     watch.NoteAudioThread();
   })
       .join();
