@@ -1,5 +1,6 @@
 #include "vst3/IEffectVST3View.h"
 
+#include "platform/target/TargetPlatform.h"
 #include "vst3/EditorSizeConstraint.h"
 #include "vst3/GuardedCall.h"
 #include "vst3/IEffectVST3.h"
@@ -10,7 +11,7 @@ using namespace vst;
 
 namespace {
 
-#ifdef _WIN32
+#if VELMORA_PLATFORM_WINDOWS
 constexpr FIDString kWindowType = kPlatformTypeHWND;
 constexpr bool kNeedsRunLoop = false;
 #else
@@ -44,7 +45,7 @@ bool IEffectVST3View::isTypeOf(const char8* name, bool askBaseClass) const {
   return namesEqual(name, "IEffectVST3View") || (askBaseClass && CPluginView::isTypeOf(name, true));
 }
 
-tresult PLUGIN_API IEffectVST3View::queryInterface(const TUID queriedIid, void** obj) {
+tresult PLUGIN_API IEffectVST3View::queryInterface(const TUID queriedIid, void** obj) noexcept {
   if (obj == nullptr)
     return kInvalidArgument;
   if (answerQuery<IPlugViewContentScaleSupport>(queriedIid, this, obj))
@@ -60,11 +61,11 @@ IEditorGraphics* IEffectVST3View::Editor() {
   return editor.get();
 }
 
-tresult PLUGIN_API IEffectVST3View::isPlatformTypeSupported(FIDString type) {
+tresult PLUGIN_API IEffectVST3View::isPlatformTypeSupported(FIDString type) noexcept {
   return GuardedCall([&] { return IsWindowType(type) && Editor() ? kResultTrue : kResultFalse; });
 }
 
-tresult PLUGIN_API IEffectVST3View::attached(void* parent, FIDString type) {
+tresult PLUGIN_API IEffectVST3View::attached(void* parent, FIDString type) noexcept {
   return GuardedCall([&] {
     if (!IsWindowType(type) || !parent || !Editor())
       return kResultFalse;
@@ -101,7 +102,7 @@ tresult PLUGIN_API IEffectVST3View::attached(void* parent, FIDString type) {
   });
 }
 
-tresult PLUGIN_API IEffectVST3View::removed() {
+tresult PLUGIN_API IEffectVST3View::removed() noexcept {
   const tresult result = GuardedCall([&] {
     if (windowOpen)
       plugin.EditorClosing();
@@ -128,7 +129,7 @@ void IEffectVST3View::CloseWindow() {
   showing = false;
 }
 
-tresult PLUGIN_API IEffectVST3View::getSize(ViewRect* size) {
+tresult PLUGIN_API IEffectVST3View::getSize(ViewRect* size) noexcept {
   return GuardedCall([&] {
     const IEditorGraphics* graphics = Editor();
     if (!graphics)
@@ -140,7 +141,7 @@ tresult PLUGIN_API IEffectVST3View::getSize(ViewRect* size) {
   });
 }
 
-tresult PLUGIN_API IEffectVST3View::onSize(ViewRect* newSize) {
+tresult PLUGIN_API IEffectVST3View::onSize(ViewRect* newSize) noexcept {
   return GuardedCall([&] {
     CPluginView::onSize(newSize);
     IEditorGraphics* graphics = Editor();
@@ -152,11 +153,11 @@ tresult PLUGIN_API IEffectVST3View::onSize(ViewRect* newSize) {
   });
 }
 
-tresult PLUGIN_API IEffectVST3View::canResize() {
+tresult PLUGIN_API IEffectVST3View::canResize() noexcept {
   return GuardedCall([&] { return Editor() ? kResultTrue : kResultFalse; });
 }
 
-tresult PLUGIN_API IEffectVST3View::checkSizeConstraint(ViewRect* rect) {
+tresult PLUGIN_API IEffectVST3View::checkSizeConstraint(ViewRect* rect) noexcept {
   return GuardedCall([&] {
     const IEditorGraphics* graphics = Editor();
     if (!graphics)
@@ -168,7 +169,7 @@ tresult PLUGIN_API IEffectVST3View::checkSizeConstraint(ViewRect* rect) {
   });
 }
 
-tresult PLUGIN_API IEffectVST3View::setContentScaleFactor(ScaleFactor factor) {
+tresult PLUGIN_API IEffectVST3View::setContentScaleFactor(ScaleFactor factor) noexcept {
   return GuardedCall([&] {
     IEditorGraphics* graphics = Editor();
     if (!graphics)
@@ -203,12 +204,14 @@ bool IEffectVST3View::RequestFrameSize(int width, int height) {
   return result == kResultTrue;
 }
 
-tresult PLUGIN_API IEffectVST3View::onKeyDown(char16 key, int16 /*keyCode*/, int16 /*modifiers*/) {
+tresult PLUGIN_API IEffectVST3View::onKeyDown(char16 key, int16 /*keyCode*/,
+                                              int16 /*modifiers*/) noexcept {
   return GuardedCall(
       [&] { return editor && editor->KeyFromHost(key, true) ? kResultTrue : kResultFalse; });
 }
 
-tresult PLUGIN_API IEffectVST3View::onKeyUp(char16 key, int16 /*keyCode*/, int16 /*modifiers*/) {
+tresult PLUGIN_API IEffectVST3View::onKeyUp(char16 key, int16 /*keyCode*/,
+                                            int16 /*modifiers*/) noexcept {
   return GuardedCall(
       [&] { return editor && editor->KeyFromHost(key, false) ? kResultTrue : kResultFalse; });
 }

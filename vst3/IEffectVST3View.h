@@ -26,43 +26,43 @@ public:
   const vst::char8* className() const override { return "IEffectVST3View"; }
   bool isTypeOf(const vst::char8* name, bool askBaseClass = true) const override;
   // FUnknown: IPlugView, IPlugViewContentScaleSupport and FUnknown.
-  vst::tresult PLUGIN_API queryInterface(const vst::TUID queriedIid, void** obj) override;
+  vst::tresult PLUGIN_API queryInterface(const vst::TUID queriedIid, void** obj) noexcept override;
   VST_REFCOUNT_METHODS(CPluginView)
 
   // kResultTrue, with an editor, only for this platform's window type: exactly "HWND" on
   // Windows, exactly "X11EmbedWindowID" on Linux.
-  vst::tresult PLUGIN_API isPlatformTypeSupported(vst::FIDString type) override;
+  vst::tresult PLUGIN_API isPlatformTypeSupported(vst::FIDString type) noexcept override;
   // kResultOk only when a window was made: for this platform's type and a parent, the editor
   // shows (the plug-in's ShowEditor), its window opens in the parent, then the plug-in's
   // EditorOpened(). Anything else (another type, none, no parent, no editor, no window; for X11
   // no run loop from the frame or the host context) is kResultFalse with nothing left open.
   // Attached again while attached: an X11 window goes first; a Windows one reopens in place.
-  vst::tresult PLUGIN_API attached(void* parent, vst::FIDString type) override;
+  vst::tresult PLUGIN_API attached(void* parent, vst::FIDString type) noexcept override;
   // When attached: the plug-in's EditorClosing(), then the window is closed, the run loop let go
   // and the editor no longer shows. The parent is cleared. A view destroyed while attached
   // closes its window (on the host's loop) the same way, without EditorClosing.
-  vst::tresult PLUGIN_API removed() override;
+  vst::tresult PLUGIN_API removed() noexcept override;
   // Keys the host forwards: kResultTrue only when the editor used the key.
   vst::tresult PLUGIN_API onKeyDown(vst::char16 key, vst::int16 keyCode,
-                                    vst::int16 modifiers) override;
+                                    vst::int16 modifiers) noexcept override;
   vst::tresult PLUGIN_API onKeyUp(vst::char16 key, vst::int16 keyCode,
-                                  vst::int16 modifiers) override;
+                                  vst::int16 modifiers) noexcept override;
   // (0, 0, width, height) of the editor's window in device pixels: the editor at its scale, or
   // the size onSize gave it.
-  vst::tresult PLUGIN_API getSize(vst::ViewRect* size) override;
+  vst::tresult PLUGIN_API getSize(vst::ViewRect* size) noexcept override;
   // The window becomes the given size; the editor draws at the largest scale that fits in it
   // and fills the rest with its own background. kResultOk, also for no rectangle.
-  vst::tresult PLUGIN_API onSize(vst::ViewRect* newSize) override;
+  vst::tresult PLUGIN_API onSize(vst::ViewRect* newSize) noexcept override;
   // With an editor kResultTrue: the user may make it from 1 to 4 times its size.
-  vst::tresult PLUGIN_API canResize() override;
+  vst::tresult PLUGIN_API canResize() noexcept override;
   // The rectangle becomes the nearest editor size within it (its own proportions, 1 to 4 times
   // its size); kResultTrue. Without an editor kResultFalse; no rectangle kInvalidArgument.
-  vst::tresult PLUGIN_API checkSizeConstraint(vst::ViewRect* rect) override;
+  vst::tresult PLUGIN_API checkSizeConstraint(vst::ViewRect* rect) noexcept override;
   // The editor draws at factor (limited to 1..4) and, while attached, asks the frame for its
   // size at it; a refused request leaves the window as it is, the editor fitted into it.
   // kResultTrue; kResultFalse without an editor; kInvalidArgument for a factor that is no
   // number.
-  vst::tresult PLUGIN_API setContentScaleFactor(ScaleFactor factor) override;
+  vst::tresult PLUGIN_API setContentScaleFactor(ScaleFactor factor) noexcept override;
 
   IEffectVST3& Plugin() const { return plugin; }
   // This view's editor, made now if it was not yet; null when the plug-in makes none.
