@@ -79,6 +79,11 @@ tresult PLUGIN_API IEffectVST3::terminate() {
   return GuardedCall([&] {
     openViews.clear();
     const tresult result = SingleComponentEffect::terminate();
+    // The buses are gone; a next initialize makes them in the default layout again.
+    const IChannelConfig* defaults = GetChannelConfig(0);
+    if (defaults && defaults->numInputs == defaults->numOutputs &&
+        SetChannelLayout(defaults->numInputs))
+      wantedLayout = defaults->numInputs;
     UpdateDirectLayout();
     return result;
   });
@@ -94,8 +99,13 @@ tresult PLUGIN_API IEffectVST3::activateBus(MediaType type, BusDirection dir, in
 }
 
 void IEffectVST3::CreateBuses() {
-  const int numIn = NumInputChannels();
-  const int numOut = NumOutputChannels();
+  // The main buses start in the default layout, the first configuration's; a host asks for
+  // another one with setBusArrangements.
+  const IChannelConfig* defaults = GetChannelConfig(0);
+  const int numIn = defaults ? defaults->numInputs : 0;
+  const int numOut = HasMultiOutputLayout() ? NumOutputChannels()
+                     : defaults             ? defaults->numOutputs
+                                            : 0;
   if (numIn >= 1 && numIn <= 6) {
     addAudioInput(widenAscii(GetInputBusLabel(0)).c_str(), ArrangementForChannelCount(numIn));
   }
@@ -110,9 +120,16 @@ void IEffectVST3::CreateBuses() {
     addEventInput(u"MIDI Input", 1);
 }
 
-tresult PLUGIN_API IEffectVST3::setActive(TBool) {
+tresult PLUGIN_API IEffectVST3::setActive(TBool state) {
   return GuardedCall([&] {
     IEffectLock wait(*this);
+    componentActive = state != 0;
+    // An arrangement accepted while active takes effect now, before any block of the new layout.
+    if (componentActive && wantedLayout != GetLayoutChannels()) {
+      if (!SetChannelLayout(wantedLayout))
+        return kResultFalse;
+      UpdateDirectLayout();
+    }
     return kResultOk;
   });
 }
@@ -128,6 +145,13 @@ tresult PLUGIN_API IEffectVST3::setBusArrangements(SpeakerArrangement* inputs, i
     const int nOut = numOuts > 0 && outputs ? SpeakerArr::getChannelCount(outputs[0]) : 0;
     if (!LegalIO(nIn, nOut))
       return kResultFalse;
+    // The effect renders as many channels as the buses carry; the set-up path makes what they
+    // need (a second line) here, or at the next activation when the host is still active.
+    if (nIn == nOut) {
+      if (!componentActive && !SetChannelLayout(nIn))
+        return kResultFalse;  // no memory for it: the buses stay as they were
+      wantedLayout = nIn;
+    }
     const auto replace = [&](BusList& list, int channels, const char16* name) {
       const auto* bus = dynamic_cast<const AudioBus*>(list.at(0));
       if (!bus || bus->getChannelCount() == channels)

@@ -61,11 +61,17 @@ TEST(Velmora, ChannelsAndLine) {
   EXPECT_EQ(effect.GetLatencySamples(), 0);
   EXPECT_FALSE(effect.AcceptsMidi());
   EXPECT_FALSE(effect.HasMultiOutputLayout());
-  ASSERT_EQ(effect.ChannelConfigCount(), 1);
+  // Mono (the default layout) or stereo; nothing else.
+  ASSERT_EQ(effect.ChannelConfigCount(), 2);
   EXPECT_TRUE(effect.LegalIO(1, 1));
-  EXPECT_EQ(effect.NumInputChannels(), 1);
-  EXPECT_EQ(effect.NumOutputChannels(), 1);
+  EXPECT_TRUE(effect.LegalIO(2, 2));
+  EXPECT_FALSE(effect.LegalIO(1, 2));
+  EXPECT_FALSE(effect.LegalIO(2, 1));
+  EXPECT_EQ(effect.NumInputChannels(), 2);
+  EXPECT_EQ(effect.NumOutputChannels(), 2);
+  EXPECT_EQ(effect.GetLayoutChannels(), 1);
   EXPECT_EQ(effect.DelayFilter().GetDelayLineLength(), 192000);
+  EXPECT_EQ(effect.SecondLine(), nullptr);
 }
 
 TEST(Velmora, ParameterTable) {
