@@ -156,9 +156,14 @@ tresult PLUGIN_API IEffectVST3::setBusArrangements(SpeakerArrangement* inputs, i
       const auto* bus = dynamic_cast<const AudioBus*>(list.at(0));
       if (!bus || bus->getChannelCount() == channels)
         return;
+      // A host that activated the bus before it asked for another width (as Ardour does) keeps
+      // it active: the new bus stands for the old one.
+      const bool active = bus->isActive();
       list.remove(0);
-      list.append(std::make_unique<AudioBus>(name, kMain, BusInfo::kDefaultActive,
-                                             ArrangementForChannelCount(channels)));
+      auto wider = std::make_unique<AudioBus>(name, kMain, BusInfo::kDefaultActive,
+                                              ArrangementForChannelCount(channels));
+      wider->setActive(active);
+      list.append(std::move(wider));
     };
     replace(audioInputs, nIn, u"Input");
     replace(audioOutputs, nOut, u"Output");
