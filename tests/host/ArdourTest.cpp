@@ -63,9 +63,11 @@ std::string Reports(const std::string& log) {
   return reports;
 }
 
-// One headless session: its rate, its jobs (see ardour-render.lua) and what came of them.
+// One headless session: its rate, its channels, its jobs (see ardour-render.lua) and what came
+// of them.
 struct Session {
   int rate = 0;
+  int channels = 1;
   std::vector<std::string> jobs;
   std::string folder;
   int status = -1;
@@ -80,8 +82,19 @@ struct Session {
 // The jobs of the 48 kHz session, in order.
 enum Job48 { kDefaults, kPreset0, kPreset1, kPreset2, kPreset3, kTenMilliseconds, kJobs48 };
 
-// One workspace for the whole suite: the renders need the scan's cache. The two sessions, at
-// 48 and 96 kHz, run at the same time: each costs a few seconds of Ardour's own start-up.
+// The signals of the stereo session: an impulse on the left, a different one on the right.
+std::vector<double> StereoInput(int channel) {
+  std::vector<double> signal(kFrames, 0.0);
+  if (channel == 0)
+    signal[0] = 1.0;
+  else
+    signal[300] = -0.5;
+  return signal;
+}
+
+// One workspace for the whole suite: the renders need the scan's cache. The three sessions, mono
+// at 48 and 96 kHz and stereo at 48 kHz, run at the same time: each costs a few seconds of
+// Ardour's own start-up.
 class Ardour : public ::testing::Test {
 protected:
   static void SetUpTestSuite() {
@@ -93,21 +106,28 @@ protected:
     for (const auto& preset : kPresets)
       jobs48.push_back(std::string("preset=") + preset.name);
     jobs48.push_back(std::string("preset=") + kPresets[0].name + "|Delay=10");
-    sessions_.resize(2);
+    sessions_.resize(3);
     sessions_[0].rate = 48000;
     sessions_[0].jobs = jobs48;
     sessions_[1].rate = 96000;
     sessions_[1].jobs = {"-"};
-    std::vector<double> impulse(kFrames, 0.0);
-    impulse[0] = 1.0;
+    sessions_[2].rate = 48000;
+    sessions_[2].channels = 2;
+    // One job only: luasession 7.3 crashes now and then as it closes a session whose replicated
+    // insert had a parameter set (Ardour's own LV2 delay does too), so nothing is set here.
+    sessions_[2].jobs = {"-"};
     std::vector<std::thread> running;
     for (Session& session : sessions_) {
-      session.folder = workspace_->File("at-" + std::to_string(session.rate));
+      session.folder = workspace_->File("at-" + std::to_string(session.rate) + "-" +
+                                        std::to_string(session.channels));
       std::filesystem::create_directories(session.folder);
-      VelmoraRender::WriteFloatWav(session.folder + "/input.wav", impulse, session.rate, 32);
+      for (int c = 0; c < session.channels; ++c)
+        VelmoraRender::WriteFloatWav(session.folder + "/input-" + std::to_string(c) + ".wav",
+                                     StereoInput(c), session.rate, 32);
       running.emplace_back([&session] {
-        std::vector<std::string> args = {session.folder, std::to_string(session.rate), "1024",
-                                         std::to_string(kFrames), kExportPreset};
+        std::vector<std::string> args = {session.folder, std::to_string(session.rate),
+                                         "1024",         std::to_string(kFrames),
+                                         kExportPreset,  std::to_string(session.channels)};
         args.insert(args.end(), session.jobs.begin(), session.jobs.end());
         const std::string log = session.folder + "/ardour.log";
         session.status =
@@ -122,10 +142,10 @@ protected:
   }
   static void TearDownTestSuite() { workspace_.reset(); }
 
-  // The session at `rate`, which must have run.
-  static const Session& At(int rate) {
+  // The session at `rate` with `channels`, which must have run.
+  static const Session& At(int rate, int channels = 1) {
     for (const Session& s : sessions_) {
-      if (s.rate == rate) {
+      if (s.rate == rate && s.channels == channels) {
         EXPECT_EQ(s.status, 0) << "luasession failed at " << rate << " Hz; its log:\n" << s.log;
         return s;
       }
@@ -237,6 +257,42 @@ TEST_F(Ardour, ListsTheFactoryPresetsAndRendersEachExactly) {
 TEST_F(Ardour, TenMillisecondsSetThroughArdourAre480Samples) {
   ASSERT_FALSE(cache_.empty()) << "no scan, so Ardour cannot see the plug-in";
   EXPECT_EQ(Rendered(At(48000), kTenMilliseconds), Echo(480, 0.5));
+}
+
+// What the effect itself renders of `input` with its defaults as Ardour hosts it (32-bit, blocks
+// of 1024 at 48 kHz).
+std::vector<double> AsArdourRenders(const std::vector<double>& input) {
+  VelmoraRender::DirectEngine effect;
+  VelmoraRender::RenderSettings settings;
+  settings.sampleRate = 48000.0;
+  settings.blockSize = 1024;
+  settings.doublePrecision = false;
+  settings.preset = 0;
+  return VelmoraRender::RenderSignal(effect, settings, input);
+}
+
+// A stereo track: the insert takes two channels in and gives two out, and an impulse on the left
+// and another on the right come out as two independent delay responses, each what the effect makes
+// of that channel alone. Ardour 7.3 sizes a VST 3 plug-in's pins from the buses it finds (mono by
+// default) and never asks for a wider arrangement, so it runs two instances side by side, one per
+// channel, rather than one in the stereo layout.
+TEST_F(Ardour, AStereoTrackRendersEachChannelThroughItsOwnLine) {
+  ASSERT_FALSE(cache_.empty()) << "no scan, so Ardour cannot see the plug-in";
+  const Session& session = At(48000, 2);
+  std::cout << "Ardour reported on the stereo track:\n" << session.reports;
+  EXPECT_NE(session.reports.find("  INSERT count=2 in=2 out=2 natural_in=1 natural_out=1\n"),
+            std::string::npos)
+      << session.reports;
+  const VelmoraRender::Audio out = VelmoraRender::ReadAudio(session.Output(0));
+  ASSERT_EQ(out.channels.size(), 2u);
+  EXPECT_EQ(out.sampleRate, 48000);
+  for (int c = 0; c < 2; ++c)
+    EXPECT_EQ(out.channels[static_cast<size_t>(c)], AsArdourRenders(StereoInput(c)))
+        << "channel " << c;
+  EXPECT_EQ(out.channels[0][48], 0.5);     // the left's echo, 1 ms later
+  EXPECT_EQ(out.channels[1][348], -0.25);  // the right's
+  EXPECT_EQ(out.channels[0][348], 0.0);
+  EXPECT_EQ(out.channels[1][48], 0.0);
 }
 
 }  // namespace
