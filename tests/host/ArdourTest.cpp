@@ -130,9 +130,9 @@ protected:
                                          kExportPreset,  std::to_string(session.channels)};
         args.insert(args.end(), session.jobs.begin(), session.jobs.end());
         const std::string log = session.folder + "/ardour.log";
-        session.status =
-            workspace_->RunLua(VELMORA_ARDOUR_SCRIPT, args, VELMORA_ARDOUR_EXPORT_FORMATS,
-                               session.folder + "/config", log);
+        session.status = workspace_->RunLua(
+            VELMORA_ARDOUR_SCRIPT, args, VELMORA_ARDOUR_EXPORT_FORMATS, session.folder + "/config",
+            log, {session.folder + "/session", session.folder + "/export"});
         session.log = ReadTextFile(log);
         session.reports = Reports(session.log);
       });
