@@ -113,8 +113,6 @@ protected:
     sessions_[1].jobs = {"-"};
     sessions_[2].rate = 48000;
     sessions_[2].channels = 2;
-    // One job only: luasession 7.3 crashes now and then as it closes a session whose replicated
-    // insert had a parameter set (Ardour's own LV2 delay does too), so nothing is set here.
     sessions_[2].jobs = {"-"};
     std::vector<std::thread> running;
     for (Session& session : sessions_) {
