@@ -11,6 +11,8 @@
 #   windows  the mingw-w64 cross build and wine to run its tests (with a virtual display)
 #   host     Ardour 7, the real host the host tests load the module into
 #   fuzz     clang and its libFuzzer runtime
+#   package  the Debian package tools, lintian, NSIS and zip of scripts/package.sh
+#   fresh    debootstrap, for the test stage that runs the main job in a new Debian root
 #   all      every profile (what scripts/test.sh asks for)
 set -euo pipefail
 
@@ -44,7 +46,15 @@ host=(
 fuzz=(
   clang libclang-rt-14-dev
 )
-profiles=(build test windows host fuzz)
+# scripts/package.sh (with windows, for the Windows build) and the package test stage.
+package=(
+  dpkg-dev lintian nsis zip unzip man-db python3
+)
+# The main job on a fresh machine (scripts/fresh.sh).
+fresh=(
+  debootstrap python3
+)
+profiles=(build test windows host fuzz package fresh)
 
 usage() { echo "usage: setup.sh PROFILE... (${profiles[*]}, or all)" >&2; exit 2; }
 [ $# -gt 0 ] || usage
@@ -75,9 +85,10 @@ for p in "${packages[@]}"; do
 done
 if [ ${#missing[@]} -gt 0 ]; then
   echo "setup: installing ${missing[*]}"
-  export DEBIAN_FRONTEND=noninteractive
-  $SUDO apt-get update -qq
-  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  # Through env: sudo does not pass the caller's environment on, and a package that asks a
+  # question would wait for an answer nobody gives.
+  $SUDO env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+  $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
 # A locale with a decimal comma, for the tests of text that must not follow the process locale.
