@@ -23,19 +23,20 @@ public:
   Velmora();
   ~Velmora() override;
 
+  // The filters and their settings are the processing state (see IEffectBase): these four run
+  // only where it is the caller's, and take no lock.
+  //
   // Filter rates follow sampleRate (truncated); the delay line is cleared even at an unchanged
   // rate. Once "Delay" has been applied, its sample count is derived again at the new rate (a
-  // fresh effect keeps passing its input unchanged). An unusable rate changes neither. Takes
-  // the lock.
+  // fresh effect keeps passing its input unchanged). An unusable rate changes neither.
   void PrepareToProcess() override;
-  // Maps parameter `index` (0..3) onto the delay filter; other indexes do nothing. Takes the lock.
+  // Maps parameter `index` (0..3) onto the delay filter, and onto the second line in the stereo
+  // layout; other indexes do nothing.
   void ParameterChanged(int index) override;
-  // The same, the caller holding the lock.
-  void ParameterChangedLocked(int index) override;
   // Channel 0 of each side straight through the delay line (the source and the sink are the
   // chain's model; the block needs neither copy), and channel 1 through the second line in the
   // stereo layout (the arrays then hold two entries). frames <= 0 or missing arrays do
-  // nothing. Runs with subnormals flushed to zero. No lock of its own.
+  // nothing. Runs with subnormals flushed to zero.
   void ProcessBlock(double** inputs, double** outputs, int frames) override;
   // The same between one array on either side, from and into single-precision arrays too
   // (widened and narrowed within the one pass), with the silence of the output.
@@ -49,8 +50,10 @@ public:
                               int frames) override;
   // The last block read silence into lines of zeros (every line of the layout).
   bool IsOutputSilent() const override;
-  // The delay filter's settings of the moment: the delay, and with feedback up to the last echo
-  // at or above -120 dB (|feedback| < 1 keeps it finite; -1, endless, otherwise). Takes the lock.
+  // The tail of the parameters' values of the moment, as the delay filter takes them: the delay,
+  // and with feedback up to the last echo at or above -120 dB (|feedback| < 1 keeps it finite;
+  // -1, endless, otherwise). Any thread but the audio thread: it reads the values under the
+  // plug-in lock, never the filter, which the audio thread owns.
   int64_t CurrentTailSamples() override;
 
   // Read-only views of the chain, for inspection.
@@ -62,7 +65,8 @@ public:
 
 protected:
   // Stereo makes the second line (the first line's settings, silent), mono drops it; both lines
-  // start silent. False when the memory cannot be had. Takes the lock only to swap the line in.
+  // start silent. False when the memory cannot be had. The new line is made before the locks
+  // are taken; the swap runs under the processing lock.
   bool PrepareChannelLayout(int channels) override;
 
 private:

@@ -63,27 +63,37 @@ std::string Reports(const std::string& log) {
   return reports;
 }
 
-// One headless session: its rate, its channels, its jobs (see ardour-render.lua) and what came
-// of them.
+// One headless session: its rate, its channels, its one job (see ardour-render.lua) and what came
+// of it. Ardour 7.3's exporter corrupts its heap now and then, with its own plug-ins too (about
+// one session in ten exporting once, more than half of those exporting six times): every job has
+// a session of its own, they all run at once, and RunLua runs a crashed one again.
 struct Session {
   int rate = 0;
+  std::string job;
   int channels = 1;
-  std::vector<std::string> jobs;
   std::string folder;
   int status = -1;
   std::string reports;
   std::string log;
 
-  std::string Output(size_t job) const {
-    return folder + "/out-" + std::to_string(job + 1) + ".wav";
+  std::string Output() const { return folder + "/out-1.wav"; }
+  // The value of Ardour's control `label` after the job, from its report; NaN when not reported.
+  double Value(const std::string& label) const {
+    std::istringstream lines(reports);
+    const std::string key = "  VALUE 1 " + label + "=";
+    for (std::string line; std::getline(lines, line);)
+      if (line.rfind(key, 0) == 0)
+        return std::stod(line.substr(key.size()));
+    return std::numeric_limits<double>::quiet_NaN();
   }
 };
 
-// The jobs of the 48 kHz session, in order.
+// The jobs of the 48 kHz sessions, in order.
 enum Job48 { kDefaults, kPreset0, kPreset1, kPreset2, kPreset3, kTenMilliseconds, kJobs48 };
 
-// The signals of the stereo session: an impulse on the left, a different one on the right.
-std::vector<double> StereoInput(int channel) {
+// The signals of the sessions: an impulse on the left (the mono sessions' one channel), a
+// different one on the right.
+std::vector<double> Input(int channel) {
   std::vector<double> signal(kFrames, 0.0);
   if (channel == 0)
     signal[0] = 1.0;
@@ -92,9 +102,7 @@ std::vector<double> StereoInput(int channel) {
   return signal;
 }
 
-// One workspace for the whole suite: the renders need the scan's cache. The three sessions, mono
-// at 48 and 96 kHz and stereo at 48 kHz, run at the same time: each costs a few seconds of
-// Ardour's own start-up.
+// One workspace for the whole suite: the renders need the scan's cache.
 class Ardour : public ::testing::Test {
 protected:
   static void SetUpTestSuite() {
@@ -106,27 +114,22 @@ protected:
     for (const auto& preset : kPresets)
       jobs48.push_back(std::string("preset=") + preset.name);
     jobs48.push_back(std::string("preset=") + kPresets[0].name + "|Delay=10");
-    sessions_.resize(3);
-    sessions_[0].rate = 48000;
-    sessions_[0].jobs = jobs48;
-    sessions_[1].rate = 96000;
-    sessions_[1].jobs = {"-"};
-    sessions_[2].rate = 48000;
-    sessions_[2].channels = 2;
-    sessions_[2].jobs = {"-"};
+    for (const std::string& job : jobs48)
+      sessions_.push_back(Session{48000, job});
+    sessions_.push_back(Session{96000, "-"});
+    sessions_.push_back(Session{48000, "-", 2});  // a stereo track into the stereo master
     std::vector<std::thread> running;
-    for (Session& session : sessions_) {
-      session.folder = workspace_->File("at-" + std::to_string(session.rate) + "-" +
-                                        std::to_string(session.channels));
+    for (size_t k = 0; k < sessions_.size(); ++k) {
+      Session& session = sessions_[k];
+      session.folder = workspace_->File("session-" + std::to_string(k));
       std::filesystem::create_directories(session.folder);
       for (int c = 0; c < session.channels; ++c)
         VelmoraRender::WriteFloatWav(session.folder + "/input-" + std::to_string(c) + ".wav",
-                                     StereoInput(c), session.rate, 32);
+                                     Input(c), session.rate, 32);
       running.emplace_back([&session] {
-        std::vector<std::string> args = {session.folder, std::to_string(session.rate),
-                                         "1024",         std::to_string(kFrames),
-                                         kExportPreset,  std::to_string(session.channels)};
-        args.insert(args.end(), session.jobs.begin(), session.jobs.end());
+        const std::vector<std::string> args = {
+            session.folder, std::to_string(session.rate),     "1024",     std::to_string(kFrames),
+            kExportPreset,  std::to_string(session.channels), session.job};
         const std::string log = session.folder + "/ardour.log";
         session.status = workspace_->RunLua(
             VELMORA_ARDOUR_SCRIPT, args, VELMORA_ARDOUR_EXPORT_FORMATS, session.folder + "/config",
@@ -140,15 +143,17 @@ protected:
   }
   static void TearDownTestSuite() { workspace_.reset(); }
 
-  // The session at `rate` with `channels`, which must have run.
-  static const Session& At(int rate, int channels = 1) {
+  // The session of job `job` at `rate` with `channels`, which must have run.
+  static const Session& At(int rate, size_t job = 0, int channels = 1) {
     for (const Session& s : sessions_) {
-      if (s.rate == rate && s.channels == channels) {
-        EXPECT_EQ(s.status, 0) << "luasession failed at " << rate << " Hz; its log:\n" << s.log;
+      if (s.rate == rate && s.channels == channels && job-- == 0) {
+        EXPECT_EQ(s.status, 0) << "luasession failed at " << rate << " Hz (" << s.job
+                               << "); its log:\n"
+                               << s.log;
         return s;
       }
     }
-    throw std::logic_error("no session at that rate");
+    throw std::logic_error("no such session");
   }
 
   static std::unique_ptr<ArdourWorkspace> workspace_;
@@ -160,9 +165,9 @@ std::unique_ptr<ArdourWorkspace> Ardour::workspace_;
 std::string Ardour::cache_;
 std::vector<Session> Ardour::sessions_;
 
-// Ardour's render of job `job`, at the session's rate and the length of the input.
-std::vector<double> Rendered(const Session& session, size_t job) {
-  const VelmoraRender::MonoAudio out = VelmoraRender::ReadMonoAudio(session.Output(job));
+// Ardour's render of the session's job, at the session's rate and the length of the input.
+std::vector<double> Rendered(const Session& session) {
+  const VelmoraRender::MonoAudio out = VelmoraRender::ReadMonoAudio(session.Output());
   EXPECT_EQ(out.sampleRate, session.rate);
   EXPECT_EQ(out.samples.size(), static_cast<size_t>(kFrames));
   return out.samples;
@@ -213,7 +218,7 @@ TEST_F(Ardour, TheDefaultsEchoOneMillisecondLaterAtEveryRate) {
     SCOPED_TRACE(rate);
     const Session& session = At(rate);
     std::cout << "Ardour reported at " << rate << " Hz:\n" << session.reports;
-    EXPECT_EQ(Rendered(session, kDefaults), Echo(echo, 0.5));
+    EXPECT_EQ(Rendered(session), Echo(echo, 0.5));
   }
 }
 
@@ -247,14 +252,30 @@ TEST_F(Ardour, ListsTheFactoryPresetsAndRendersEachExactly) {
     for (double& x : expected)
       if (std::abs(x) < std::numeric_limits<float>::min())
         x = 0.0;
-    EXPECT_EQ(Rendered(session, kPreset0 + static_cast<size_t>(k)), expected);
+    EXPECT_EQ(Rendered(At(48000, kPreset0 + static_cast<size_t>(k))), expected);
   }
 }
 
 // "Delay" set to 10 ms through Ardour's own parameter path: 480 samples at 48 kHz.
 TEST_F(Ardour, TenMillisecondsSetThroughArdourAre480Samples) {
   ASSERT_FALSE(cache_.empty()) << "no scan, so Ardour cannot see the plug-in";
-  EXPECT_EQ(Rendered(At(48000), kTenMilliseconds), Echo(480, 0.5));
+  EXPECT_EQ(Rendered(At(48000, kTenMilliseconds)), Echo(480, 0.5));
+}
+
+// A preset chosen from Ardour's menu tells Ardour its values: Ardour's own controls (its generic
+// editor and automation lanes) show the preset's four values, so a touch pass writes no old one.
+TEST_F(Ardour, APresetChosenInArdourShowsItsValuesInArdoursControls) {
+  ASSERT_FALSE(cache_.empty()) << "no scan, so Ardour cannot see the plug-in";
+  const char* labels[] = {"Delay", "Blend", "Feedforward", "Feedback"};
+  for (int k = 0; k < 4; ++k) {
+    SCOPED_TRACE(kPresets[k].name);
+    const Session& session = At(48000, kPreset0 + static_cast<size_t>(k));
+    const double values[] = {kPresets[k].delay, kPresets[k].blend, kPresets[k].feedforward,
+                             kPresets[k].feedback};
+    for (int i = 0; i < 4; ++i)  // Ardour keeps a control's position in single precision
+      EXPECT_NEAR(session.Value(labels[i]), values[i], 1e-4) << labels[i] << "\n"
+                                                             << session.reports;
+  }
 }
 
 // What the effect itself renders of `input` with its defaults as Ardour hosts it (32-bit, blocks
@@ -276,17 +297,16 @@ std::vector<double> AsArdourRenders(const std::vector<double>& input) {
 // channel, rather than one in the stereo layout.
 TEST_F(Ardour, AStereoTrackRendersEachChannelThroughItsOwnLine) {
   ASSERT_FALSE(cache_.empty()) << "no scan, so Ardour cannot see the plug-in";
-  const Session& session = At(48000, 2);
+  const Session& session = At(48000, 0, 2);
   std::cout << "Ardour reported on the stereo track:\n" << session.reports;
   EXPECT_NE(session.reports.find("  INSERT count=2 in=2 out=2 natural_in=1 natural_out=1\n"),
             std::string::npos)
       << session.reports;
-  const VelmoraRender::Audio out = VelmoraRender::ReadAudio(session.Output(0));
+  const VelmoraRender::Audio out = VelmoraRender::ReadAudio(session.Output());
   ASSERT_EQ(out.channels.size(), 2u);
   EXPECT_EQ(out.sampleRate, 48000);
   for (int c = 0; c < 2; ++c)
-    EXPECT_EQ(out.channels[static_cast<size_t>(c)], AsArdourRenders(StereoInput(c)))
-        << "channel " << c;
+    EXPECT_EQ(out.channels[static_cast<size_t>(c)], AsArdourRenders(Input(c))) << "channel " << c;
   EXPECT_EQ(out.channels[0][48], 0.5);     // the left's echo, 1 ms later
   EXPECT_EQ(out.channels[1][348], -0.25);  // the right's
   EXPECT_EQ(out.channels[0][348], 0.0);
