@@ -150,8 +150,7 @@ bool Velmora::PrepareChannelLayout(int channels) {
     return false;
   }
   {
-    // The lines are processing state (a caller on the set-up path may hold the locks already).
-    IProcessingLock guard(*this);
+    IProcessingLock guard(*this);  // held already by SetChannelLayout; the lines are its state
     if (line) {
       // Limited as the first line's settings are, so none is refused.
       line->SetDelay(delayFilter.GetDelay());

@@ -65,8 +65,8 @@ public:
 
 protected:
   // Stereo makes the second line (the first line's settings, silent), mono drops it; both lines
-  // start silent. False when the memory cannot be had. The new line is made before the locks
-  // are taken; the swap runs under the processing lock.
+  // start silent. False when the memory cannot be had. Runs under the processing lock
+  // (SetChannelLayout holds it).
   bool PrepareChannelLayout(int channels) override;
 
 private:

@@ -254,9 +254,9 @@ public:
   // How many channels each way the effect renders now: the first configuration's input count
   // when it is an "n-n" one (the default layout), else what SetChannelLayout last made ready.
   int GetLayoutChannels() const { return layoutChannels.load(std::memory_order_relaxed); }
-  // For the set-up path only (it may allocate; no block may run meanwhile): makes the effect
-  // ready to render `channels` inputs into as many outputs (PrepareChannelLayout), then makes it
-  // the layout. False, with the layout unchanged, when no configuration "channels-channels"
+  // For the set-up path only (it may allocate, under the processing lock, so a block meanwhile
+  // renders silence): makes the effect ready to render `channels` inputs into as many outputs
+  // (PrepareChannelLayout), then makes it the layout. False, with the layout unchanged, when no configuration "channels-channels"
   // exists or the effect cannot get ready (no memory). The same count again does nothing.
   bool SetChannelLayout(int channels);
 

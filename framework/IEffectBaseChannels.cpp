@@ -3,7 +3,6 @@
 #include "framework/IEffectBase.h"
 
 #include "framework/IProcessingLock.h"
-
 #include "framework/ScopedFlushToZero.h"
 
 #include <algorithm>
@@ -108,6 +107,8 @@ bool IEffectBase::LegalIO(int numIn, int numOut) const {
 }
 
 bool IEffectBase::SetChannelLayout(int channels) {
+  // What the effect makes for the layout, and the layout itself, are processing state.
+  IProcessingLock guard(*this);
   if (channels == GetLayoutChannels())
     return true;
   if (channels < 0 || !LegalIO(channels, channels) || !PrepareChannelLayout(channels))
