@@ -114,10 +114,17 @@ protected:
     for (const auto& preset : kPresets)
       jobs48.push_back(std::string("preset=") + preset.name);
     jobs48.push_back(std::string("preset=") + kPresets[0].name + "|Delay=10");
+    const auto add = [](int rate, const std::string& job, int channels) {
+      Session session;
+      session.rate = rate;
+      session.job = job;
+      session.channels = channels;
+      sessions_.push_back(session);
+    };
     for (const std::string& job : jobs48)
-      sessions_.push_back(Session{48000, job});
-    sessions_.push_back(Session{96000, "-"});
-    sessions_.push_back(Session{48000, "-", 2});  // a stereo track into the stereo master
+      add(48000, job, 1);
+    add(96000, "-", 1);
+    add(48000, "-", 2);  // a stereo track into the stereo master
     std::vector<std::thread> running;
     for (size_t k = 0; k < sessions_.size(); ++k) {
       Session& session = sessions_[k];
