@@ -30,6 +30,7 @@ build=(
 test=(
   googletest libgtest-dev libbenchmark-dev clang-format python3
   libxcb-xtest0-dev xvfb  # the Linux editor tests: a private X screen, input through XTest
+  openbox  # and the same tests under a window manager, as users run X11
   locales  # the decimal-comma locale below
 )
 windows=(
