@@ -63,13 +63,14 @@ std::string Reports(const std::string& log) {
   return reports;
 }
 
-// One headless session: its rate, its one job (see ardour-render.lua) and what came of it. Ardour
-// 7.3's exporter corrupts its heap now and then, with its own plug-ins too (about one session in
-// ten exporting once, more than half of those exporting six times): every job has a session of
-// its own, they all run at once, and RunLua runs a crashed one again.
+// One headless session: its rate, its channels, its one job (see ardour-render.lua) and what came
+// of it. Ardour 7.3's exporter corrupts its heap now and then, with its own plug-ins too (about
+// one session in ten exporting once, more than half of those exporting six times): every job has
+// a session of its own, they all run at once, and RunLua runs a crashed one again.
 struct Session {
   int rate = 0;
   std::string job;
+  int channels = 1;
   std::string folder;
   int status = -1;
   std::string reports;
@@ -90,6 +91,17 @@ struct Session {
 // The jobs of the 48 kHz sessions, in order.
 enum Job48 { kDefaults, kPreset0, kPreset1, kPreset2, kPreset3, kTenMilliseconds, kJobs48 };
 
+// The signals of the sessions: an impulse on the left (the mono sessions' one channel), a
+// different one on the right.
+std::vector<double> Input(int channel) {
+  std::vector<double> signal(kFrames, 0.0);
+  if (channel == 0)
+    signal[0] = 1.0;
+  else
+    signal[300] = -0.5;
+  return signal;
+}
+
 // One workspace for the whole suite: the renders need the scan's cache.
 class Ardour : public ::testing::Test {
 protected:
@@ -102,21 +114,29 @@ protected:
     for (const auto& preset : kPresets)
       jobs48.push_back(std::string("preset=") + preset.name);
     jobs48.push_back(std::string("preset=") + kPresets[0].name + "|Delay=10");
+    const auto add = [](int rate, const std::string& job, int channels) {
+      Session session;
+      session.rate = rate;
+      session.job = job;
+      session.channels = channels;
+      sessions_.push_back(session);
+    };
     for (const std::string& job : jobs48)
-      sessions_.push_back(Session{48000, job, "", -1, "", ""});
-    sessions_.push_back(Session{96000, "-", "", -1, "", ""});
-    std::vector<double> impulse(kFrames, 0.0);
-    impulse[0] = 1.0;
+      add(48000, job, 1);
+    add(96000, "-", 1);
+    add(48000, "-", 2);  // a stereo track into the stereo master
     std::vector<std::thread> running;
     for (size_t k = 0; k < sessions_.size(); ++k) {
       Session& session = sessions_[k];
       session.folder = workspace_->File("session-" + std::to_string(k));
       std::filesystem::create_directories(session.folder);
-      VelmoraRender::WriteFloatWav(session.folder + "/input.wav", impulse, session.rate, 32);
+      for (int c = 0; c < session.channels; ++c)
+        VelmoraRender::WriteFloatWav(session.folder + "/input-" + std::to_string(c) + ".wav",
+                                     Input(c), session.rate, 32);
       running.emplace_back([&session] {
-        const std::vector<std::string> args = {session.folder, std::to_string(session.rate),
-                                               "1024",         std::to_string(kFrames),
-                                               kExportPreset,  session.job};
+        const std::vector<std::string> args = {
+            session.folder, std::to_string(session.rate),     "1024",     std::to_string(kFrames),
+            kExportPreset,  std::to_string(session.channels), session.job};
         const std::string log = session.folder + "/ardour.log";
         session.status = workspace_->RunLua(
             VELMORA_ARDOUR_SCRIPT, args, VELMORA_ARDOUR_EXPORT_FORMATS, session.folder + "/config",
@@ -130,10 +150,10 @@ protected:
   }
   static void TearDownTestSuite() { workspace_.reset(); }
 
-  // The session of job `job` at `rate`, which must have run.
-  static const Session& At(int rate, size_t job = 0) {
+  // The session of job `job` at `rate` with `channels`, which must have run.
+  static const Session& At(int rate, size_t job = 0, int channels = 1) {
     for (const Session& s : sessions_) {
-      if (s.rate == rate && job-- == 0) {
+      if (s.rate == rate && s.channels == channels && job-- == 0) {
         EXPECT_EQ(s.status, 0) << "luasession failed at " << rate << " Hz (" << s.job
                                << "); its log:\n"
                                << s.log;
@@ -263,6 +283,41 @@ TEST_F(Ardour, APresetChosenInArdourShowsItsValuesInArdoursControls) {
       EXPECT_NEAR(session.Value(labels[i]), values[i], 1e-4) << labels[i] << "\n"
                                                              << session.reports;
   }
+}
+
+// What the effect itself renders of `input` with its defaults as Ardour hosts it (32-bit, blocks
+// of 1024 at 48 kHz).
+std::vector<double> AsArdourRenders(const std::vector<double>& input) {
+  VelmoraRender::DirectEngine effect;
+  VelmoraRender::RenderSettings settings;
+  settings.sampleRate = 48000.0;
+  settings.blockSize = 1024;
+  settings.doublePrecision = false;
+  settings.preset = 0;
+  return VelmoraRender::RenderSignal(effect, settings, input);
+}
+
+// A stereo track: the insert takes two channels in and gives two out, and an impulse on the left
+// and another on the right come out as two independent delay responses, each what the effect makes
+// of that channel alone. Ardour 7.3 sizes a VST 3 plug-in's pins from the buses it finds (mono by
+// default) and never asks for a wider arrangement, so it runs two instances side by side, one per
+// channel, rather than one in the stereo layout.
+TEST_F(Ardour, AStereoTrackRendersEachChannelThroughItsOwnLine) {
+  ASSERT_FALSE(cache_.empty()) << "no scan, so Ardour cannot see the plug-in";
+  const Session& session = At(48000, 0, 2);
+  std::cout << "Ardour reported on the stereo track:\n" << session.reports;
+  EXPECT_NE(session.reports.find("  INSERT count=2 in=2 out=2 natural_in=1 natural_out=1\n"),
+            std::string::npos)
+      << session.reports;
+  const VelmoraRender::Audio out = VelmoraRender::ReadAudio(session.Output());
+  ASSERT_EQ(out.channels.size(), 2u);
+  EXPECT_EQ(out.sampleRate, 48000);
+  for (int c = 0; c < 2; ++c)
+    EXPECT_EQ(out.channels[static_cast<size_t>(c)], AsArdourRenders(Input(c))) << "channel " << c;
+  EXPECT_EQ(out.channels[0][48], 0.5);     // the left's echo, 1 ms later
+  EXPECT_EQ(out.channels[1][348], -0.25);  // the right's
+  EXPECT_EQ(out.channels[0][348], 0.0);
+  EXPECT_EQ(out.channels[1][48], 0.0);
 }
 
 }  // namespace
