@@ -22,7 +22,17 @@ constexpr int32_t kVendorId = FourCharCode("Vexo");
 constexpr int kLatency = 0;
 constexpr bool kAcceptsMidi = false;
 constexpr bool kMultiOutputLayout = false;
+#ifdef VELMORA_LV2
+constexpr int kBindingKind = kLv2BindingKind;
+#else
 constexpr int kBindingKind = kVst3BindingKind;
+#endif
+
+// The LV2 plug-ins of the bundle Velmora.lv2 and their user interfaces (names of the project's
+// own namespace), and the binary that holds them all.
+constexpr const char* kLv2MonoUri = "urn:velmora:mono";
+constexpr const char* kLv2MonoUiUri = "urn:velmora:mono:ui";
+constexpr const char* kLv2Binary = "Velmora.so";
 
 // The line holds delays of 0 .. kDelayLineLength - 1 samples.
 constexpr int32_t kDelayLineLength = 192000;
