@@ -64,11 +64,11 @@ bool IEffectLV2::Instantiate(double rate, const LV2_Feature* const* features) {
   const auto* options =
       static_cast<const LV2_Options_Option*>(FindFeature(features, LV2_OPTIONS__options));
   const LV2_URID atomInt = map->map(map->handle, LV2_ATOM__Int);
-  int frames = BlockLengthOption(options, map->map(map->handle, LV2_BUF_SIZE__maxBlockLength),
-                                 atomInt);
+  int frames =
+      BlockLengthOption(options, map->map(map->handle, LV2_BUF_SIZE__maxBlockLength), atomInt);
   if (frames == 0)
-    frames = BlockLengthOption(options,
-                               map->map(map->handle, LV2_BUF_SIZE__nominalBlockLength), atomInt);
+    frames = BlockLengthOption(options, map->map(map->handle, LV2_BUF_SIZE__nominalBlockLength),
+                               atomInt);
   // Without either, the longest piece the base keeps: longer blocks go through in pieces.
   if (frames == 0)
     frames = kMaxScratchFrames;
@@ -208,8 +208,7 @@ LV2_State_Status IEffectLV2::RestoreLv2State(LV2_State_Retrieve_Function retriev
   // The ports' present values count as taken: the chunk stands until the host moves one.
   for (int i = 0; i < ParameterCount(); ++i) {
     const float* port = controls[static_cast<size_t>(i)];
-    taken[static_cast<size_t>(i)] =
-        port ? *port : static_cast<float>(ParameterAt(i).GetValue());
+    taken[static_cast<size_t>(i)] = port ? *port : static_cast<float>(ParameterAt(i).GetValue());
   }
   const bool flagArrived = size >= blockSize + 4;
   if (flagArrived) {

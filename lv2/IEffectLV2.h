@@ -23,9 +23,9 @@ class IEffectLV2 : public IEffectBase {
 public:
   // The plug-in base's arguments.
   IEffectLV2(int parameterCount, const char* channelText, int presetCount, const char* effectName,
-             const char* productName, const char* vendorName, int32_t versionCode,
-             int32_t uniqueId, int32_t vendorId, int latency, bool acceptsMidi,
-             bool multiOutputLayout, int bindingKind);
+             const char* productName, const char* vendorName, int32_t versionCode, int32_t uniqueId,
+             int32_t vendorId, int latency, bool acceptsMidi, bool multiOutputLayout,
+             int bindingKind);
 
   Lv2PortLayout Ports() const { return {NumInputChannels(), ParameterCount()}; }
 

@@ -50,9 +50,8 @@ void Cleanup(LV2_Handle instance) {
   delete Plugin(instance);
 }
 
-LV2_State_Status Save(LV2_Handle instance, LV2_State_Store_Function store,
-                      LV2_State_Handle handle, uint32_t /*flags*/,
-                      const LV2_Feature* const* /*features*/) {
+LV2_State_Status Save(LV2_Handle instance, LV2_State_Store_Function store, LV2_State_Handle handle,
+                      uint32_t /*flags*/, const LV2_Feature* const* /*features*/) {
   try {
     return Plugin(instance)->SaveLv2State(store, handle);
   } catch (...) {
@@ -101,8 +100,7 @@ void CleanupUi(LV2UI_Handle ui) {
   }
 }
 
-void PortEvent(LV2UI_Handle ui, uint32_t port, uint32_t size, uint32_t format,
-               const void* buffer) {
+void PortEvent(LV2UI_Handle ui, uint32_t port, uint32_t size, uint32_t format, const void* buffer) {
   try {
     Ui(ui)->PortEvent(port, size, format, buffer);
   } catch (...) {

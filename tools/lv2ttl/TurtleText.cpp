@@ -44,13 +44,15 @@ std::string TurtleUnit(const std::string& label) {
   static const struct {
     const char* label;
     const char* unit;
-  } kUnits[] = {{"ms", "units:ms"}, {"%", "units:pc"}, {"Hz", "units:hz"},
-                {"dB", "units:db"}, {"s", "units:s"}};
+  } kUnits[] = {{"ms", "units:ms"},
+                {"%", "units:pc"},
+                {"Hz", "units:hz"},
+                {"dB", "units:db"},
+                {"s", "units:s"}};
   for (const auto& u : kUnits) {
     if (label == u.label)
       return u.unit;
   }
-  return "[ a units:Unit ; rdfs:label " + TurtleString(label) +
-         " ; units:symbol " + TurtleString(label) + " ; units:render " +
-         TurtleString("%f " + label) + " ]";
+  return "[ a units:Unit ; rdfs:label " + TurtleString(label) + " ; units:symbol " +
+         TurtleString(label) + " ; units:render " + TurtleString("%f " + label) + " ]";
 }
