@@ -1,5 +1,7 @@
 // Velmora in a real host: Debian's Ardour 7 scans the built Linux bundle with its own scanner and
-// renders through it headless (luasession, the "None (Dummy)" backend, 32-bit float, in place).
+// renders through it headless (luasession, the "None (Dummy)" backend, 32-bit float, in place);
+// it also finds the LV2 bundle's plug-ins and renders through the LV2 plug-in what it renders
+// through the VST 3 one.
 #include "tests/host/ArdourWorkspace.h"
 #include "tests/host/HostProcess.h"
 
@@ -10,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <iostream>
@@ -63,8 +66,13 @@ std::string Reports(const std::string& log) {
   return reports;
 }
 
-// One headless session: its rate, its jobs (see ardour-render.lua) and what came of them.
+constexpr const char* kVst3 = "VST3:Velmora";
+constexpr const char* kLv2Mono = "LV2:urn:velmora:mono";
+
+// One headless session: its plug-in and rate, its jobs (see ardour-render.lua) and what came of
+// them.
 struct Session {
+  std::string plugin;
   int rate = 0;
   std::vector<std::string> jobs;
   std::string folder;
@@ -78,14 +86,23 @@ struct Session {
 };
 
 // The jobs of the 48 kHz session, in order.
-enum Job48 { kDefaults, kPreset0, kPreset1, kPreset2, kPreset3, kTenMilliseconds, kJobs48 };
+enum Job48 {
+  kDefaults,
+  kPreset0,
+  kPreset1,
+  kPreset2,
+  kPreset3,
+  kTenMilliseconds,
+  kReloaded,  // 10 ms, then "Feedback" 45 %, then the session saved and loaded again
+  kJobs48
+};
 
 // One workspace for the whole suite: the renders need the scan's cache. The two sessions, at
 // 48 and 96 kHz, run at the same time: each costs a few seconds of Ardour's own start-up.
 class Ardour : public ::testing::Test {
 protected:
   static void SetUpTestSuite() {
-    workspace_ = std::make_unique<ArdourWorkspace>(VELMORA_BUNDLE);
+    workspace_ = std::make_unique<ArdourWorkspace>(VELMORA_BUNDLE, VELMORA_LV2_BUNDLE);
     cache_ = workspace_->Scan();
     if (cache_.empty())
       return;
@@ -93,28 +110,41 @@ protected:
     for (const auto& preset : kPresets)
       jobs48.push_back(std::string("preset=") + preset.name);
     jobs48.push_back(std::string("preset=") + kPresets[0].name + "|Delay=10");
-    sessions_.resize(2);
-    sessions_[0].rate = 48000;
-    sessions_[0].jobs = jobs48;
-    sessions_[1].rate = 96000;
-    sessions_[1].jobs = {"-"};
+    jobs48.push_back("Feedback=45|reload");
+    sessions_ = {{kVst3, 48000, jobs48}, {kVst3, 96000, {"-"}}, {kLv2Mono, 48000, jobs48}};
     std::vector<double> impulse(kFrames, 0.0);
     impulse[0] = 1.0;
     std::vector<std::thread> running;
     for (Session& session : sessions_) {
-      session.folder = workspace_->File("at-" + std::to_string(session.rate));
+      const bool lv2 = session.plugin.rfind("LV2:", 0) == 0;
+      session.folder = workspace_->File(std::string(lv2 ? "lv2" : "vst3") + "-at-" +
+                                        std::to_string(session.rate));
       std::filesystem::create_directories(session.folder);
       VelmoraRender::WriteFloatWav(session.folder + "/input.wav", impulse, session.rate, 32);
       running.emplace_back([&session] {
-        std::vector<std::string> args = {session.folder, std::to_string(session.rate), "1024",
-                                         std::to_string(kFrames), kExportPreset};
+        std::vector<std::string> args = {session.folder, std::to_string(session.rate),
+                                         "1024",         std::to_string(kFrames),
+                                         kExportPreset,  session.plugin};
         args.insert(args.end(), session.jobs.begin(), session.jobs.end());
         const std::string log = session.folder + "/ardour.log";
-        session.status =
-            workspace_->RunLua(VELMORA_ARDOUR_SCRIPT, args, VELMORA_ARDOUR_EXPORT_FORMATS,
-                               session.folder + "/config", log);
-        session.log = ReadTextFile(log);
-        session.reports = Reports(session.log);
+        // luasession 7.3 now and then corrupts its heap in its own export code (one run in five
+        // or so, with Ardour's own plug-ins as with ours) and dies of a signal: such a run is
+        // made again, four times at most. An exit by error, or five crashes, stay a failure.
+        for (int attempt = 1; attempt <= 5; ++attempt) {
+          for (const char* made : {"session", "export", "config"})
+            std::filesystem::remove_all(session.folder + "/" + made);
+          for (size_t job = 0; job < session.jobs.size(); ++job)
+            std::filesystem::remove(session.Output(job));
+          session.status =
+              workspace_->RunLua(VELMORA_ARDOUR_SCRIPT, args, VELMORA_ARDOUR_EXPORT_FORMATS,
+                                 session.folder + "/config", log);
+          session.log = ReadTextFile(log);
+          session.reports = Reports(session.log);
+          if (session.status != 134 && session.status != 139)
+            break;
+          std::cout << "luasession died (status " << session.status << ") for " << session.plugin
+                    << " at " << session.rate << " Hz, attempt " << attempt << "\n";
+        }
       });
     }
     for (std::thread& t : running)
@@ -122,15 +152,17 @@ protected:
   }
   static void TearDownTestSuite() { workspace_.reset(); }
 
-  // The session at `rate`, which must have run.
-  static const Session& At(int rate) {
+  // The session of `plugin` at `rate`, which must have run.
+  static const Session& At(int rate, const std::string& plugin = kVst3) {
     for (const Session& s : sessions_) {
-      if (s.rate == rate) {
-        EXPECT_EQ(s.status, 0) << "luasession failed at " << rate << " Hz; its log:\n" << s.log;
+      if (s.rate == rate && s.plugin == plugin) {
+        EXPECT_EQ(s.status, 0) << "luasession failed for " << plugin << " at " << rate
+                               << " Hz; its log:\n"
+                               << s.log;
         return s;
       }
     }
-    throw std::logic_error("no session at that rate");
+    throw std::logic_error("no such session");
   }
 
   static std::unique_ptr<ArdourWorkspace> workspace_;
@@ -199,19 +231,29 @@ TEST_F(Ardour, TheDefaultsEchoOneMillisecondLaterAtEveryRate) {
   }
 }
 
+// The report lines of a kind ("PRESET", "FOUND"), without it, sorted.
+std::vector<std::string> Reported(const Session& session, const std::string& kind) {
+  std::vector<std::string> found;
+  std::istringstream reports(session.reports);
+  const std::string prefix = "  " + kind + " ";
+  for (std::string line; std::getline(reports, line);)
+    if (line.rfind(prefix, 0) == 0)
+      found.push_back(line.substr(prefix.size()));
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
 // Ardour's preset list holds the four factory presets by name, and each, picked from that list
 // as a user picks it, renders exactly what the effect itself renders for it.
 TEST_F(Ardour, ListsTheFactoryPresetsAndRendersEachExactly) {
   ASSERT_FALSE(cache_.empty()) << "no scan, so Ardour cannot see the plug-in";
   const Session& session = At(48000);
-  std::string listed, expectedList;
-  std::istringstream reports(session.reports);
-  for (std::string line; std::getline(reports, line);)
-    if (line.rfind("  PRESET ", 0) == 0)
-      listed += line.substr(9) + "\n";
+  std::vector<std::string> expectedList;
   for (const auto& preset : kPresets)
-    expectedList += std::string(preset.name) + "\n";
-  EXPECT_EQ(listed, expectedList);
+    expectedList.push_back(preset.name);
+  std::sort(expectedList.begin(), expectedList.end());
+  EXPECT_EQ(Reported(session, "PRESET"), expectedList);
+  EXPECT_EQ(Reported(At(48000, kLv2Mono), "PRESET"), expectedList) << "the LV2 plug-in's list";
 
   std::vector<double> impulse(kFrames, 0.0);
   impulse[0] = 1.0;
@@ -237,6 +279,51 @@ TEST_F(Ardour, ListsTheFactoryPresetsAndRendersEachExactly) {
 TEST_F(Ardour, TenMillisecondsSetThroughArdourAre480Samples) {
   ASSERT_FALSE(cache_.empty()) << "no scan, so Ardour cannot see the plug-in";
   EXPECT_EQ(Rendered(At(48000), kTenMilliseconds), Echo(480, 0.5));
+}
+
+// Ardour finds the LV2 bundle's plug-in (mono in, mono out) beside the VST 3 one.
+TEST_F(Ardour, FindsTheLv2PluginsOfTheBundle) {
+  const std::vector<std::string> found = Reported(At(48000, kLv2Mono), "FOUND");
+  const std::string mono = "LV2 name=\"Velmora\" id=\"urn:velmora:mono\" in=1 out=1";
+  EXPECT_NE(std::find(found.begin(), found.end(), mono), found.end())
+      << "Ardour found:\n"
+      << At(48000, kLv2Mono).reports;
+}
+
+// Every job rendered through the LV2 plug-in (the defaults, each preset picked from Ardour's list,
+// "Delay" set through Ardour, a reloaded session) is the VST 3 plug-in's render, bit for bit.
+TEST_F(Ardour, RendersThroughLv2WhatItRendersThroughVst3) {
+  ASSERT_FALSE(cache_.empty()) << "no scan, so Ardour cannot see the VST 3 plug-in";
+  const Session& vst3 = At(48000);
+  const Session& lv2 = At(48000, kLv2Mono);
+  std::cout << "Ardour reported for LV2:\n" << lv2.reports;
+  for (size_t job = 0; job < kJobs48; ++job) {
+    SCOPED_TRACE(vst3.jobs[job]);
+    EXPECT_EQ(Rendered(lv2, job), Rendered(vst3, job));
+  }
+}
+
+// A session saved and loaded again keeps the plug-in's setting: 10 ms and 45 % feedback.
+TEST_F(Ardour, AReloadedSessionKeepsTheSetting) {
+  std::vector<double> impulse(kFrames, 0.0);
+  impulse[0] = 1.0;
+  VelmoraRender::DirectEngine effect;
+  VelmoraRender::RenderSettings settings;
+  settings.sampleRate = 48000.0;
+  settings.blockSize = 1024;
+  settings.preset = 0;
+  settings.parameters = {{VelmoraConstants::kDelay, 10.0, 10.0},
+                         {VelmoraConstants::kFeedback, 45.0, 45.0}};
+  std::vector<double> expected = VelmoraRender::RenderSignal(effect, settings, impulse);
+  for (double& x : expected)
+    if (std::abs(x) < std::numeric_limits<float>::min())
+      x = 0.0;
+  for (const char* plugin : {kVst3, kLv2Mono}) {
+    SCOPED_TRACE(plugin);
+    const Session& session = At(48000, plugin);
+    EXPECT_NE(session.reports.find("RELOADED"), std::string::npos) << session.reports;
+    EXPECT_EQ(Rendered(session, kReloaded), expected);
+  }
 }
 
 }  // namespace
