@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Sets up the machine (the build profile of scripts/setup.sh: no wine, mingw, clang or Ardour),
-# builds Velmora, installs its Linux bundle for the current user (~/.vst3, where hosts look) and
-# runs the main job: renders the four factory presets over a generated test signal and an impulse
-# into out/, with one plot per preset (through the built bundle, as a host would).
+# builds Velmora, installs its Linux bundles for the current user (Velmora.vst3 in ~/.vst3 and
+# Velmora.lv2 in ~/.lv2, where hosts look) and runs the main job: renders the four factory presets
+# over a generated test signal and an impulse into out/, with one plot per preset (through the
+# built VST 3 bundle, as a host would).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh build
@@ -11,4 +12,5 @@ bash scripts/setup.sh build
 cmake --preset native -DVELMORA_TESTS=OFF -DVELMORA_BENCH=OFF >/dev/null
 cmake --build --preset native -j "$(nproc)"
 bash scripts/install-vst3.sh build/native/Velmora.vst3
+bash scripts/install-vst3.sh build/native/Velmora.lv2
 ./build/native/tools/render/velmora-render "$@"

@@ -111,7 +111,13 @@ protected:
       jobs48.push_back(std::string("preset=") + preset.name);
     jobs48.push_back(std::string("preset=") + kPresets[0].name + "|Delay=10");
     jobs48.push_back("Feedback=45|reload");
-    sessions_ = {{kVst3, 48000, jobs48}, {kVst3, 96000, {"-"}}, {kLv2Mono, 48000, jobs48}};
+    const std::pair<const char*, int> made[] = {{kVst3, 48000}, {kVst3, 96000}, {kLv2Mono, 48000}};
+    sessions_.resize(std::size(made));
+    for (size_t i = 0; i < sessions_.size(); ++i) {
+      sessions_[i].plugin = made[i].first;
+      sessions_[i].rate = made[i].second;
+      sessions_[i].jobs = made[i].second == 48000 ? jobs48 : std::vector<std::string>{"-"};
+    }
     std::vector<double> impulse(kFrames, 0.0);
     impulse[0] = 1.0;
     std::vector<std::thread> running;
