@@ -133,24 +133,11 @@ protected:
                                          kExportPreset,  session.plugin};
         args.insert(args.end(), session.jobs.begin(), session.jobs.end());
         const std::string log = session.folder + "/ardour.log";
-        // luasession 7.3 now and then corrupts its heap in its own export code (one run in five
-        // or so, with Ardour's own plug-ins as with ours) and dies of a signal: such a run is
-        // made again, four times at most. An exit by error, or five crashes, stay a failure.
-        for (int attempt = 1; attempt <= 5; ++attempt) {
-          for (const char* made : {"session", "export", "config"})
-            std::filesystem::remove_all(session.folder + "/" + made);
-          for (size_t job = 0; job < session.jobs.size(); ++job)
-            std::filesystem::remove(session.Output(job));
-          session.status =
-              workspace_->RunLua(VELMORA_ARDOUR_SCRIPT, args, VELMORA_ARDOUR_EXPORT_FORMATS,
-                                 session.folder + "/config", log);
-          session.log = ReadTextFile(log);
-          session.reports = Reports(session.log);
-          if (session.status != 134 && session.status != 139)
-            break;
-          std::cout << "luasession died (status " << session.status << ") for " << session.plugin
-                    << " at " << session.rate << " Hz, attempt " << attempt << "\n";
-        }
+        session.status = workspace_->RunLua(
+            VELMORA_ARDOUR_SCRIPT, args, VELMORA_ARDOUR_EXPORT_FORMATS, session.folder + "/config",
+            log, {session.folder + "/session", session.folder + "/export"});
+        session.log = ReadTextFile(log);
+        session.reports = Reports(session.log);
       });
     }
     for (std::thread& t : running)

@@ -2,10 +2,13 @@
 
 #include "tests/host/HostProcess.h"
 
+#include <signal.h>
 #include <stdlib.h>
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 namespace VelmoraHostTest {
@@ -17,6 +20,11 @@ namespace {
 constexpr const char* kScanner = "/usr/lib/ardour7/ardour-vst3-scanner";
 constexpr const char* kLuaSession = "/usr/bin/ardour7-lua";
 constexpr const char* kArdourLibraries = "/usr/lib/ardour7";
+
+std::string ReadLog(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 }  // namespace
 
@@ -78,7 +86,8 @@ std::string ArdourWorkspace::Scan() const {
 
 int ArdourWorkspace::RunLua(const std::string& script, const std::vector<std::string>& args,
                             const std::string& exportFolder, const std::string& configFolder,
-                            const std::string& log) const {
+                            const std::string& log,
+                            const std::vector<std::string>& resetFolders) const {
   std::vector<std::string> argv = {kLuaSession, script};
   argv.insert(argv.end(), args.begin(), args.end());
   std::error_code error;
@@ -87,7 +96,20 @@ int ArdourWorkspace::RunLua(const std::string& script, const std::vector<std::st
     return -1;
   std::vector<std::string> environment = Environment(configFolder);
   environment.push_back("ARDOUR_EXPORT_FORMATS_PATH=" + exportFolder);
-  return RunHostProcess(argv, environment, path_, log);
+  std::string crashed;
+  int status = -1;
+  for (int attempt = 1; attempt <= kLuaAttempts; ++attempt) {
+    for (const std::string& folder : resetFolders)
+      fs::remove_all(folder, error);
+    status = RunHostProcess(argv, environment, path_, log);
+    if (status != 128 + SIGABRT && status != 128 + SIGSEGV)
+      break;
+    crashed += "---- attempt " + std::to_string(attempt) + ": luasession ended with status " +
+               std::to_string(status) + " (a crash); its output:\n" + ReadLog(log);
+  }
+  if (!crashed.empty())
+    std::ofstream(log + ".crashes", std::ios::binary | std::ios::trunc) << crashed;
+  return status;
 }
 
 }  // namespace VelmoraHostTest

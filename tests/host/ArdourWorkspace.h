@@ -32,9 +32,16 @@ public:
   // every session rewrites its scan log, plug-in statistics and recent-session list there. The
   // scan's cache is shared; sessions only read it. Returns the exit status, -1 if it could not
   // be started; output in `log`.
+  //
+  // Ardour 7's exporter corrupts its own heap now and then (glibc aborts luasession, or it
+  // crashes, in ExportGraphBuilder::reset or the export objects' destructors, also with none of
+  // our code loaded): a run that ends by SIGABRT or SIGSEGV is run again, up to kLuaAttempts
+  // times in all, after `resetFolders` (what the script makes, e.g. its session) are removed.
+  // `log` holds the last attempt's output, `log`.crashes the crashed ones'.
+  static constexpr int kLuaAttempts = 6;
   int RunLua(const std::string& script, const std::vector<std::string>& args,
              const std::string& exportFolder, const std::string& configFolder,
-             const std::string& log) const;
+             const std::string& log, const std::vector<std::string>& resetFolders = {}) const;
 
 private:
   std::vector<std::string> Environment(const std::string& configFolder) const;
