@@ -44,15 +44,25 @@ IEffectLV2::IEffectLV2(int parameterCount, const char* channelText, int presetCo
     : IEffectBase(parameterCount, channelText, presetCount, effectName, productName, vendorName,
                   versionCode, uniqueId, vendorId, latency, acceptsMidi, multiOutputLayout,
                   bindingKind) {
-  const auto channels = static_cast<size_t>(NumInputChannels());
-  audioInputs.assign(channels, nullptr);
-  audioOutputs.assign(channels, nullptr);
-  inputArrays.assign(channels, nullptr);
-  outputArrays.assign(channels, nullptr);
   controls.assign(static_cast<size_t>(ParameterCount()), nullptr);
   taken.assign(static_cast<size_t>(ParameterCount()), 0.0f);
-  ConnectInputChannels(0, NumInputChannels(), true);
-  ConnectOutputChannels(0, NumOutputChannels(), true);
+  SetPortChannels(1);
+}
+
+bool IEffectLV2::SetPortChannels(int channels) {
+  if (channels < 1 || !LegalIO(channels, channels))
+    return false;
+  const auto n = static_cast<size_t>(channels);
+  audioInputs.assign(n, nullptr);
+  audioOutputs.assign(n, nullptr);
+  inputArrays.assign(n, nullptr);
+  outputArrays.assign(n, nullptr);
+  // The channels a block attaches; the others stay unconnected (scratch, never heard).
+  ConnectInputChannels(0, NumInputChannels(), false);
+  ConnectOutputChannels(0, NumOutputChannels(), false);
+  ConnectInputChannels(0, channels, true);
+  ConnectOutputChannels(0, channels, true);
+  return true;
 }
 
 bool IEffectLV2::Instantiate(double rate, const LV2_Feature* const* features) {
@@ -152,8 +162,9 @@ void IEffectLV2::RenderPiece(uint32_t start, uint32_t frames) {
     inputArrays[c] = const_cast<float*>(audioInputs[c]);  // only read
     outputArrays[c] = audioOutputs[c];
   }
-  AttachInputs(0, NumInputChannels(), inputArrays.data(), n, static_cast<int>(start));
-  AttachOutputs(0, NumOutputChannels(), outputArrays.data(), static_cast<int>(start));
+  const int channels = static_cast<int>(audioInputs.size());
+  AttachInputs(0, channels, inputArrays.data(), n, static_cast<int>(start));
+  AttachOutputs(0, channels, outputArrays.data(), static_cast<int>(start));
   ProcessSingleBlock(n);
 }
 

@@ -12,8 +12,9 @@
 #include <vector>
 
 // The plug-in base bound to LV2: one instance of an LV2 plug-in whose ports are laid out by
-// Lv2PortLayout (as many audio ports each way as the base has input channels, one control input
-// per parameter, the enabled port last), with its state as the LV2 state extension's one chunk.
+// Lv2PortLayout (the plug-in's audio ports each way, one control input per parameter, the enabled
+// port last), with its state as the LV2 state extension's one chunk. LV2 ports are fixed per
+// plug-in: each channel count the base accepts ("n-n") is a plug-in of its own.
 //
 // Threads, as LV2 classes them: Run is the audio thread's and takes no lock (nothing else in an
 // LV2 instance runs beside it but SaveLv2State, which reads the parameters' atomic values);
@@ -27,7 +28,10 @@ public:
              int32_t vendorId, int latency, bool acceptsMidi, bool multiOutputLayout,
              int bindingKind);
 
-  Lv2PortLayout Ports() const { return {NumInputChannels(), ParameterCount()}; }
+  // The plug-in this object is: its audio ports each way. False (and one channel kept) when the
+  // base has no configuration of that many inputs and outputs. Before Instantiate; may allocate.
+  bool SetPortChannels(int channels);
+  Lv2PortLayout Ports() const { return {static_cast<int>(audioInputs.size()), ParameterCount()}; }
 
   // ---- The plug-in instance ----
   // The host's rate and features: urid:map is required (false without it: the state's key and

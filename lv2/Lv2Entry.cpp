@@ -18,7 +18,8 @@ LV2_Handle Instantiate(const LV2_Descriptor* descriptor, double rate, const char
   try {
     const auto* entry = reinterpret_cast<const Lv2PluginEntry*>(descriptor);
     std::unique_ptr<IEffectLV2> plugin(entry->create());
-    if (!plugin || !plugin->Instantiate(rate, features))
+    if (!plugin || !plugin->SetPortChannels(entry->channels) ||
+        !plugin->Instantiate(rate, features))
       return nullptr;
     return plugin.release();
   } catch (...) {
@@ -87,7 +88,12 @@ LV2UI_Handle InstantiateUi(const LV2UI_Descriptor* descriptor, const char* /*plu
                            const LV2_Feature* const* features) {
   try {
     const auto* entry = reinterpret_cast<const Lv2UiEntry*>(descriptor);
-    return IEffectLV2Ui::Create(entry->create(), write, controller, widget, features);
+    IEffectLV2* standIn = entry->create();
+    if (standIn && !standIn->SetPortChannels(entry->channels)) {
+      delete standIn;
+      return nullptr;
+    }
+    return IEffectLV2Ui::Create(standIn, write, controller, widget, features);
   } catch (...) {
     return nullptr;
   }
@@ -125,11 +131,12 @@ const void* UiExtensionData(const char* uri) {
 
 }  // namespace
 
-Lv2PluginEntry MakeLv2PluginEntry(const char* uri, Lv2Create create) {
+Lv2PluginEntry MakeLv2PluginEntry(const char* uri, Lv2Create create, int channels) {
   return {{uri, Instantiate, ConnectPort, Activate, Run, Deactivate, Cleanup, ExtensionData},
-          create};
+          create,
+          channels};
 }
 
-Lv2UiEntry MakeLv2UiEntry(const char* uri, Lv2Create create) {
-  return {{uri, InstantiateUi, CleanupUi, PortEvent, UiExtensionData}, create};
+Lv2UiEntry MakeLv2UiEntry(const char* uri, Lv2Create create, int channels) {
+  return {{uri, InstantiateUi, CleanupUi, PortEvent, UiExtensionData}, create, channels};
 }

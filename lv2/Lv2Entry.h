@@ -14,12 +14,14 @@ using Lv2Create = IEffectLV2* (*)();
 struct Lv2PluginEntry {
   LV2_Descriptor descriptor;
   Lv2Create create;
+  int channels;  // audio ports each way (IEffectLV2::SetPortChannels)
 };
 
 struct Lv2UiEntry {
   LV2UI_Descriptor descriptor;
   Lv2Create create;  // the user interface's stand-in plug-in object
+  int channels;      // of the plug-in it controls
 };
 
-Lv2PluginEntry MakeLv2PluginEntry(const char* uri, Lv2Create create);
-Lv2UiEntry MakeLv2UiEntry(const char* uri, Lv2Create create);
+Lv2PluginEntry MakeLv2PluginEntry(const char* uri, Lv2Create create, int channels);
+Lv2UiEntry MakeLv2UiEntry(const char* uri, Lv2Create create, int channels);

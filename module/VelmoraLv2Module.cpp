@@ -16,10 +16,10 @@ IEffectLV2* CreateVelmora() {
 
 // In the order of the bundle's description; the user interface of plug-in k is entry k.
 const Lv2PluginEntry kPlugins[] = {
-    MakeLv2PluginEntry(VelmoraConstants::kLv2MonoUri, CreateVelmora),
+    MakeLv2PluginEntry(VelmoraConstants::kLv2MonoUri, CreateVelmora, 1),
 };
 const Lv2UiEntry kUserInterfaces[] = {
-    MakeLv2UiEntry(VelmoraConstants::kLv2MonoUiUri, CreateVelmora),
+    MakeLv2UiEntry(VelmoraConstants::kLv2MonoUiUri, CreateVelmora, 1),
 };
 
 }  // namespace
