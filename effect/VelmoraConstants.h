@@ -28,10 +28,19 @@ constexpr int kBindingKind = kLv2BindingKind;
 constexpr int kBindingKind = kVst3BindingKind;
 #endif
 
-// The LV2 plug-ins of the bundle Velmora.lv2 and their user interfaces (names of the project's
-// own namespace), and the binary that holds them all.
-constexpr const char* kLv2MonoUri = "urn:velmora:mono";
-constexpr const char* kLv2MonoUiUri = "urn:velmora:mono:ui";
+// The LV2 plug-ins of the bundle Velmora.lv2, one per channel layout, with their user
+// interfaces (names of the project's own namespace); the bundle holds those whose layout
+// kChannelText accepts. The binary holds them all.
+struct Lv2PluginDefinition {
+  int channels;
+  const char* uri;
+  const char* uiUri;
+  const char* name;
+};
+constexpr Lv2PluginDefinition kLv2Plugins[] = {
+    {1, "urn:velmora:mono", "urn:velmora:mono:ui", "Velmora"},
+    {2, "urn:velmora:stereo", "urn:velmora:stereo:ui", "Velmora Stereo"},
+};
 constexpr const char* kLv2Binary = "Velmora.so";
 
 // The line holds delays of 0 .. kDelayLineLength - 1 samples.

@@ -4,6 +4,7 @@
 //
 //   velmora-lv2-ttl FOLDER
 #include "effect/VelmoraConstants.h"
+#include "lv2/Lv2ChannelText.h"
 #include "lv2/Lv2PortLayout.h"
 #include "tools/lv2ttl/TurtleText.h"
 
@@ -15,17 +16,6 @@
 using namespace VelmoraConstants;
 
 namespace {
-
-struct Lv2Plugin {
-  const char* uri;
-  const char* uiUri;
-  const char* name;
-  int channels;
-};
-
-constexpr Lv2Plugin kPlugins[] = {
-    {kLv2MonoUri, kLv2MonoUiUri, "Velmora", 1},
-};
 
 // What the plug-ins belong to, with its maintainer.
 constexpr const char* kProjectUri = "urn:velmora:project";
@@ -90,7 +80,7 @@ std::string EnabledPort(uint32_t index) {
   return out.str();
 }
 
-std::string PluginDescription(const Lv2Plugin& plugin) {
+std::string PluginDescription(const Lv2PluginDefinition& plugin) {
   const Lv2PortLayout layout{plugin.channels, kParameterCount};
   std::ostringstream out;
   out << "<" << plugin.uri << ">\n"
@@ -128,11 +118,11 @@ std::string PluginDescription(const Lv2Plugin& plugin) {
   return out.str();
 }
 
-std::string PresetUri(const Lv2Plugin& plugin, const PresetDefinition& preset) {
+std::string PresetUri(const Lv2PluginDefinition& plugin, const PresetDefinition& preset) {
   return std::string(plugin.uri) + ":preset:" + TurtleSymbol(preset.name);
 }
 
-std::string PresetDescription(const Lv2Plugin& plugin, const PresetDefinition& preset) {
+std::string PresetDescription(const Lv2PluginDefinition& plugin, const PresetDefinition& preset) {
   const double values[kParameterCount] = {preset.delay, preset.blend, preset.feedforward,
                                           preset.feedback};
   std::ostringstream out;
@@ -153,7 +143,9 @@ std::string PresetDescription(const Lv2Plugin& plugin, const PresetDefinition& p
 std::string Manifest() {
   std::ostringstream out;
   out << kPrefixes;
-  for (const Lv2Plugin& plugin : kPlugins) {
+  for (const Lv2PluginDefinition& plugin : kLv2Plugins) {
+    if (!AcceptsChannels(kChannelText, plugin.channels))
+      continue;
     out << "<" << plugin.uri << ">\n"
         << "  a lv2:Plugin ;\n"
         << "  lv2:binary <" << kLv2Binary << "> ;\n"
@@ -192,7 +184,9 @@ int main(int argc, char** argv) {
   plugins += std::string("<") + kProjectUri + ">\n  a doap:Project ;\n  doap:name " +
              TurtleString(kEffectName) + " ;\n  doap:maintainer [ foaf:name " +
              TurtleString(kVendorName) + " ] .\n\n";
-  for (const Lv2Plugin& plugin : kPlugins) {
+  for (const Lv2PluginDefinition& plugin : kLv2Plugins) {
+    if (!AcceptsChannels(kChannelText, plugin.channels))
+      continue;
     plugins += PluginDescription(plugin);
     for (const PresetDefinition& preset : kPresets)
       presets += PresetDescription(plugin, preset);
