@@ -11,6 +11,7 @@
 #   windows  the mingw-w64 cross build and wine to run its tests (with a virtual display)
 #   host     Ardour 7, the real host the host tests load the module into
 #   fuzz     clang and its libFuzzer runtime
+#   fresh    debootstrap, for the test stage that runs the main job in a new Debian root
 #   all      every profile (what scripts/test.sh asks for)
 set -euo pipefail
 
@@ -48,7 +49,11 @@ host=(
 fuzz=(
   clang libclang-rt-14-dev
 )
-profiles=(build test windows host fuzz)
+# The main job on a fresh machine (scripts/fresh.sh).
+fresh=(
+  debootstrap python3
+)
+profiles=(build test windows host fuzz fresh)
 
 usage() { echo "usage: setup.sh PROFILE... (${profiles[*]}, or all)" >&2; exit 2; }
 [ $# -gt 0 ] || usage
@@ -79,9 +84,10 @@ for p in "${packages[@]}"; do
 done
 if [ ${#missing[@]} -gt 0 ]; then
   echo "setup: installing ${missing[*]}"
-  export DEBIAN_FRONTEND=noninteractive
-  $SUDO apt-get update -qq
-  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  # Through env: sudo does not pass the caller's environment on, and a package that asks a
+  # question would wait for an answer nobody gives.
+  $SUDO env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+  $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
 # A locale with a decimal comma, for the tests of text that must not follow the process locale.

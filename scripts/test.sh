@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Sets up the machine and runs every test: the include layers and the code style, unit and
 # module tests natively, under address+undefined and thread sanitizers, the install step, the
-# Windows build under wine, the real-host checks and a bounded fuzz run. Exits non-zero on the
-# first failure.
+# Windows build under wine (with a photograph of its editor), the real-host checks, a bounded
+# fuzz run, and the main job on a new Debian root (root and the Debian archive needed). Exits
+# non-zero on the first failure.
 #
 #   test.sh              every stage, in this order
-#   test.sh STAGE...     only these: layers format native asan tsan install mingw fuzz
+#   test.sh STAGE...     only these: layers format native asan tsan install mingw fuzz fresh
 #
 # The builds go to build/test/<preset> (the test-* presets: warnings as errors), so a developer's
 # own build/<preset> folders are neither read nor changed; the fuzz stage is scripts/fuzz.sh, which
@@ -13,7 +14,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-all_stages=(layers format native asan tsan install mingw fuzz)
+all_stages=(layers format native asan tsan install mingw fuzz fresh)
 if [ $# -eq 0 ]; then
   stages=("${all_stages[@]}")
 else
@@ -123,10 +124,21 @@ stage_mingw() {
   fi
   test_preset mingw
   stop_xvfb
+  # The editor photographed as a user sees it (a few seconds): fails on a black picture or one
+  # that is not the editor's own.
+  bash scripts/editor-screenshot.sh --build build/test/mingw build/test/mingw/editor-screenshot
 }
 
 stage_fuzz() {
   bash scripts/fuzz.sh
+}
+
+# The main job as a newcomer runs it, in a new minimal Debian root (scripts/fresh.sh), then the
+# Debian package installed there; after the package stage, the package it wrote must be there.
+stage_fresh() {
+  local require_deb=0
+  [[ " ${stages[*]} " == *" package "* ]] && require_deb=1
+  VELMORA_JOBS=$jobs VELMORA_FRESH_REQUIRE_DEB=$require_deb bash scripts/fresh.sh HEAD
 }
 
 declare -A titles=(
@@ -134,10 +146,12 @@ declare -A titles=(
   [native]="build and test: native" [asan]="build and test: asan" [tsan]="build and test: tsan"
   [install]="install step" [mingw]="build and test: mingw (Windows x64 under wine)"
   [fuzz]="fuzz (bounded)"
+  [fresh]="the main job and the package on a fresh Debian 12 root"
 )
 declare -A profiles_of=(
   [layers]="test" [format]="test" [native]="test host" [asan]="test" [tsan]="test" [install]=""
   [mingw]="test windows" [fuzz]="fuzz"
+  [fresh]="fresh"
 )
 
 stage "set-up"

@@ -166,8 +166,12 @@ TEST_F(EditorWindowTest, KeysReachTheHostsTopLevelWindow) {
   EXPECT_EQ(host->Normalized(kFeedforward), before);
 }
 
-// Not part of the suite: scripts/editor-screenshot.sh runs it to photograph the screen. The editor
-// after a few drags and a typed value, left open for VELMORA_SHOW_SECONDS (default 5).
+// Not part of the suite: scripts/editor-screenshot.sh runs it to photograph the screen while the
+// editor is open, after a few drags and a typed value. With VELMORA_SCREENSHOT_DIR (a folder) set,
+// the editor's own picture of itself (its back buffer) is written there as editor-own.png, then
+// a file "open" tells that the window is up and painted, and the editor stays open until a file
+// "taken" appears there (at most 60 s): program output is no signal, wine may hold it until the
+// program ends. Without it, the editor stays open for 5 s.
 TEST_F(EditorWindowTest, DISABLED_StaysOpenForAScreenshot) {
   auto host = NewHost();
   ASSERT_TRUE(host->Open(60, 60));
@@ -183,11 +187,27 @@ TEST_F(EditorWindowTest, DISABLED_StaysOpenForAScreenshot) {
   SendMessageA(box, WM_KEYDOWN, VK_RETURN, 1);
   ASSERT_TRUE(Pump(1000, [box] { return !IsWindow(box); }));
   EXPECT_NEAR(host->Plain(kDelay), 250.0, 1e-9);
-  const char* seconds = std::getenv("VELMORA_SHOW_SECONDS");
+  // Shown when the window's pixels are the back buffer's (the tick after the typed value paints).
+  ASSERT_TRUE(Pump(2000, [&host] {
+    return Compare(host->Screen(), host->BackBuffer(), kNowhere).outside == 0;
+  })) << "the window does not show the editor's back buffer";
   std::printf("editor open at (60, 60) of the screen, Delay %.1f ms\n", host->Plain(kDelay));
-  std::fflush(stdout);
-  Pump(1000 * (seconds ? std::atoi(seconds) : 5));
-  SavePng(host->Screen(), VELMORA_ARTIFACT_DIR "/editor-window-shown.png");
+  const char* folder = std::getenv("VELMORA_SCREENSHOT_DIR");
+  if (!folder) {
+    Pump(5000);
+    return;
+  }
+  const std::string dir(folder);
+  SavePng(host->BackBuffer(), dir + "\\editor-own.png");
+  std::FILE* open = std::fopen((dir + "\\open").c_str(), "w");
+  ASSERT_NE(open, nullptr) << dir;
+  std::fclose(open);
+  const std::string taken = dir + "\\taken";
+  EXPECT_TRUE(Pump(60000, [&taken] {
+    return GetFileAttributesA(taken.c_str()) != INVALID_FILE_ATTRIBUTES;
+  })) << "no screenshot taken within 60 s";
+  EXPECT_EQ(Compare(host->Screen(), host->BackBuffer(), kNowhere).outside, 0)
+      << "the window changed while it was photographed";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "effect/Velmora.h"
 #include "graphics/x11/IGraphicsX11.h"
 #include "tests/x11/PrivateDisplay.h"
+#include "tests/x11/X11HostWindow.h"
 #include "tools/vst3host/ComponentHandler.h"
 #include "tools/vst3host/HostApplication.h"
 #include "tools/vst3host/MemoryStream.h"
@@ -12,7 +13,6 @@
 #include "tools/vst3host/ParameterChanges.h"
 #include "tools/vst3host/PlugFrame.h"
 #include "tools/vst3host/RunLoop.h"
-#include "tools/vst3host/X11HostWindow.h"
 
 #include <gtest/gtest.h>
 

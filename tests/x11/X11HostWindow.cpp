@@ -1,4 +1,4 @@
-#include "tools/vst3host/X11HostWindow.h"
+#include "tests/x11/X11HostWindow.h"
 
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
