@@ -5,9 +5,9 @@
 // host through the write function, bracketed by touch.
 #include "tests/lv2/Lv2Host.h"
 #include "tests/x11/PrivateDisplay.h"
+#include "tests/x11/X11HostWindow.h"
 #include "tools/render/DirectEngine.h"
 #include "tools/render/EditorPicture.h"
-#include "tools/vst3host/X11HostWindow.h"
 
 #include <lv2/ui/ui.h>
 
