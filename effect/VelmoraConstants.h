@@ -16,7 +16,9 @@ constexpr int kPresetCount = 4;
 constexpr const char* kEffectName = "Velmora";
 constexpr const char* kProductName = "";
 constexpr const char* kVendorName = "Nordwend";
-constexpr int32_t kVersionCode = 0x00010200;  // 1.2.0
+// The project version of CMakeLists.txt as 0xMMMMmmbb (effect/CMakeLists.txt defines it), which
+// the factory shows as the class version "M.m.b".
+constexpr int32_t kVersionCode = VELMORA_VERSION_CODE;
 constexpr int32_t kUniqueId = FourCharCode("Kq7z");
 constexpr int32_t kVendorId = FourCharCode("Vexo");
 constexpr int kLatency = 0;

@@ -11,6 +11,7 @@
 #   windows  the mingw-w64 cross build and wine to run its tests (with a virtual display)
 #   host     Ardour 7, the real host the host tests load the module into
 #   fuzz     clang and its libFuzzer runtime
+#   package  the Debian package tools, lintian, NSIS and zip of scripts/package.sh
 #   fresh    debootstrap, for the test stage that runs the main job in a new Debian root
 #   all      every profile (what scripts/test.sh asks for)
 set -euo pipefail
@@ -49,11 +50,15 @@ host=(
 fuzz=(
   clang libclang-rt-14-dev
 )
+# scripts/package.sh (with windows, for the Windows build) and the package test stage.
+package=(
+  dpkg-dev lintian nsis zip unzip man-db python3
+)
 # The main job on a fresh machine (scripts/fresh.sh).
 fresh=(
   debootstrap python3
 )
-profiles=(build test windows host fuzz fresh)
+profiles=(build test windows host fuzz package fresh)
 
 usage() { echo "usage: setup.sh PROFILE... (${profiles[*]}, or all)" >&2; exit 2; }
 [ $# -gt 0 ] || usage

@@ -196,7 +196,7 @@ TEST_F(Ardour, ScannerListsVelmorasClassData) {
       {"name", "Velmora"},
       {"vendor", "Nordwend"},
       {"category", "Fx|Delay"},
-      {"version", "1.2.0"},
+      {"version", VELMORA_PROJECT_VERSION},  // CMakeLists.txt's project version
       {"sdk-version", "VST 3.6.0"},
       {"uid", "F2AEE70D00DE4F4E5665786F4B71377A"},
       {"n_inputs", "1"},

@@ -30,14 +30,14 @@ TEST_F(ModuleTest, FactoryInfoAndTheOneClass) {
   EXPECT_EQ(c.classFlags, 2u);
   EXPECT_STREQ(c.subCategories, "Fx|Delay");
   EXPECT_STREQ(c.vendor, "");
-  EXPECT_STREQ(c.version, "1.2.0");
+  EXPECT_STREQ(c.version, VELMORA_PROJECT_VERSION);  // CMakeLists.txt's project version
   EXPECT_STREQ(c.sdkVersion, "VST 3.6.0");
   EXPECT_EQ(c.sdkVersion[63], 0);
 
   PClassInfoW w;
   ASSERT_EQ(queryPtr<IPluginFactory3>(&Factory())->getClassInfoUnicode(0, &w), kResultOk);
   EXPECT_EQ(Narrow(w.name), "Velmora");
-  EXPECT_EQ(Narrow(w.version), "1.2.0");
+  EXPECT_EQ(Narrow(w.version), VELMORA_PROJECT_VERSION);
   PClassInfo plain;
   ASSERT_EQ(Factory().getClassInfo(0, &plain), kResultOk);
   EXPECT_STREQ(plain.category, "Audio Module Class");

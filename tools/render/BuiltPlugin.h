@@ -3,8 +3,10 @@
 
 namespace VelmoraRender {
 
-// The Velmora bundle of the program's own build, found from the folder the running program is in
-// (the two keep their places relative to each other in the build tree).
+// The Velmora bundle that goes with the running program, found from the program's own folder:
+// in the build tree the bundle of the same build, and for an installed program (in <prefix>/bin)
+// the installed bundle (<prefix>/lib/vst3/Velmora.vst3). Both keep their places relative to the
+// program, so a tree unpacked elsewhere works too.
 std::string BuiltPluginPath();
 
 }  // namespace VelmoraRender
