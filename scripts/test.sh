@@ -192,6 +192,12 @@ drwxr-xr-x root/root ./usr/
 drwxr-xr-x root/root ./usr/bin/
 -rwxr-xr-x root/root ./usr/bin/velmora-render
 drwxr-xr-x root/root ./usr/lib/
+drwxr-xr-x root/root ./usr/lib/lv2/
+drwxr-xr-x root/root ./usr/lib/lv2/Velmora.lv2/
+-rw-r--r-- root/root ./usr/lib/lv2/Velmora.lv2/Velmora.so
+-rw-r--r-- root/root ./usr/lib/lv2/Velmora.lv2/Velmora.ttl
+-rw-r--r-- root/root ./usr/lib/lv2/Velmora.lv2/manifest.ttl
+-rw-r--r-- root/root ./usr/lib/lv2/Velmora.lv2/presets.ttl
 drwxr-xr-x root/root ./usr/lib/vst3/
 drwxr-xr-x root/root ./usr/lib/vst3/Velmora.vst3/
 drwxr-xr-x root/root ./usr/lib/vst3/Velmora.vst3/Contents/
