@@ -46,6 +46,23 @@ int64_t WholeSamples(double samples) {
   return static_cast<int64_t>(next - samples <= tolerance ? next : std::floor(samples));
 }
 
+// The delay filter's sample count for "Delay" in milliseconds at `sampleRate`; false (no count)
+// when the product is not finite. Limited before truncation, so no out-of-range double is
+// converted and SetDelay never refuses it.
+bool DelayCount(double milliseconds, double sampleRate, int64_t& count) {
+  const double samples = milliseconds / 1000.0 * sampleRate;
+  if (!std::isfinite(samples))
+    return false;
+  count = WholeSamples(std::min(std::max(samples, 0.0), static_cast<double>(kDelayLineLength - 1)));
+  return true;
+}
+
+// The delay filter's feedback gain for "Feedback" in percent. Normalised input has no lower
+// clamp: values beyond +-100 % are limited to stay stable.
+double FeedbackGain(double percent) {
+  return std::min(std::max(percent / 100.0, -1.0), 1.0);
+}
+
 }  // namespace
 
 Velmora::Velmora()
@@ -80,7 +97,6 @@ Velmora::Velmora()
 Velmora::~Velmora() = default;
 
 void Velmora::PrepareToProcess() {
-  IEffectLock guard(*this);
   try {
     int32_t rate = 0;
     const bool usable = FilterRate(GetSampleRate(), rate);
@@ -103,22 +119,28 @@ void Velmora::PrepareToProcess() {
 }
 
 void Velmora::ApplyDelay(double milliseconds) {
-  const double samples = milliseconds / 1000.0 * GetSampleRate();
-  if (!std::isfinite(samples))
+  int64_t count = 0;
+  if (!DelayCount(milliseconds, GetSampleRate(), count))
     return;
-  // Limited before truncation, so no out-of-range double is converted and SetDelay never refuses.
-  const double limited =
-      std::min(std::max(samples, 0.0), static_cast<double>(kDelayLineLength - 1));
-  delayFilter.SetDelay(WholeSamples(limited));
+  delayFilter.SetDelay(count);
   delayApplied = true;
 }
 
 int64_t Velmora::CurrentTailSamples() {
-  IEffectLock guard(*this);
-  const int64_t delay = delayFilter.GetDelay();
-  const double g = delayFilter.GetFeedback();
+  double values[kParameterCount];
+  double rate = 0.0;
+  {
+    IEffectLock guard(*this);  // one set of values, not halves of two (set-up holds it too)
+    for (int i = 0; i < kParameterCount; ++i)
+      values[i] = ParameterAt(i).GetValue();
+    rate = GetSampleRate();
+  }
+  int64_t delay = 0;
+  if (!DelayCount(values[kDelay], rate, delay))
+    return 0;
+  const double g = FeedbackGain(values[kFeedback]);
   // Echo m (m >= 1) of an impulse has the height |blend * g + feedforward| * |g|^(m - 1).
-  const double first = std::abs(delayFilter.GetBlend() * g + delayFilter.GetFeedforward());
+  const double first = std::abs(values[kBlend] / 100.0 * g + values[kFeedforward] / 100.0);
   if (delay == 0)
     return 0;
   if (g == 0.0 || !(first > 0.0))
@@ -131,11 +153,6 @@ int64_t Velmora::CurrentTailSamples() {
 }
 
 void Velmora::ParameterChanged(int index) {
-  IEffectLock guard(*this);
-  ParameterChangedLocked(index);
-}
-
-void Velmora::ParameterChangedLocked(int index) {
   if (index < 0 || index >= kParameterCount)  // the table was made with kParameterCount entries
     return;
   const double v = ParameterAt(index).GetValue();
@@ -153,8 +170,7 @@ void Velmora::ParameterChangedLocked(int index) {
         delayFilter.SetFeedforward(v / 100.0);
         break;
       case kFeedback:
-        // Normalised input has no lower clamp: values beyond +-100 % are limited to stay stable.
-        delayFilter.SetFeedback(std::min(std::max(v / 100.0, -1.0), 1.0));
+        delayFilter.SetFeedback(FeedbackGain(v));
         break;
       default:
         break;

@@ -28,18 +28,18 @@ public:
   Velmora();
   ~Velmora() override;
 
+  // The filters and their settings are the processing state (see IEffectBase): these four run
+  // only where it is the caller's, and take no lock.
+  //
   // Filter rates follow sampleRate (truncated); the delay line is cleared even at an unchanged
   // rate. Once "Delay" has been applied, its sample count is derived again at the new rate (a
-  // fresh effect keeps passing its input unchanged). An unusable rate changes neither. Takes
-  // the lock.
+  // fresh effect keeps passing its input unchanged). An unusable rate changes neither.
   void PrepareToProcess() override;
-  // Maps parameter `index` (0..3) onto the delay filter; other indexes do nothing. Takes the lock.
+  // Maps parameter `index` (0..3) onto the delay filter; other indexes do nothing.
   void ParameterChanged(int index) override;
-  // The same, the caller holding the lock.
-  void ParameterChangedLocked(int index) override;
   // Channel 0 of each side only, straight through the delay line (the source and the sink are
   // the chain's model; the block needs neither copy). frames <= 0 or a missing channel 0 does
-  // nothing. Runs with subnormals flushed to zero. No lock of its own: the caller holds it.
+  // nothing. Runs with subnormals flushed to zero.
   void ProcessBlock(double** inputs, double** outputs, int frames) override;
   // The same between one array on either side, from and into single-precision arrays too
   // (widened and narrowed within the one pass), with the silence of the output.
@@ -47,8 +47,10 @@ public:
   DirectBlock ProcessMono(const double* input, double* output, int frames) override;
   // The last block read silence into a line of zeros.
   bool IsOutputSilent() const override;
-  // The delay filter's settings of the moment: the delay, and with feedback up to the last echo
-  // at or above -120 dB (|feedback| < 1 keeps it finite; -1, endless, otherwise). Takes the lock.
+  // The tail of the parameters' values of the moment, as the delay filter takes them: the delay,
+  // and with feedback up to the last echo at or above -120 dB (|feedback| < 1 keeps it finite;
+  // -1, endless, otherwise). Any thread but the audio thread: it reads the values under the
+  // plug-in lock, never the filter, which the audio thread owns.
   int64_t CurrentTailSamples() override;
 
   // Read-only views of the chain, for inspection.

@@ -8,6 +8,7 @@
 #include "graphics/IKnobMultiControl.h"
 #include "graphics/win32/IGraphicsWin.h"
 #include "graphics/x11/IGraphicsX11.h"
+#include "platform/target/TargetPlatform.h"
 #include "resources/VelmoraResources.h"
 #include "vst3/IPluginModule.h"
 
@@ -50,14 +51,14 @@ void AddControls(IGraphics& graphics, IEffectBase& plugin) {
 
 IGraphics* CreateVelmoraGraphics(IEffectBase& plugin, int width, int height, int framesPerSecond) {
   try {
-#ifdef _WIN32
+#if VELMORA_PLATFORM_WINDOWS
     auto* graphics = new IGraphicsWin(&plugin, width, height, framesPerSecond);
     // The module's own instance, recorded when the system attached it; a program that links the
     // effect itself has none, and its own resources hold the pictures.
     void* instance = IPluginModule::GetInstanceHandle();
     graphics->SetInstance(instance ? instance : VelmoraResourceModule());
     return graphics;
-#elif defined(__linux__)
+#elif VELMORA_PLATFORM_LINUX
     // Linux hosts embed an X11 window: the headless host plus that window, so it draws the same
     // and touches X only when a host opens it.
     return new IGraphicsX11(&plugin, width, height, framesPerSecond, VelmoraResourceModule());

@@ -2,6 +2,7 @@
 
 #include "framework/HostCode.h"
 #include "framework/IEffectLock.h"
+#include "framework/IProcessingLock.h"
 #include "framework/TextField.h"
 
 #include <cctype>
@@ -22,6 +23,7 @@ IEffectBase::IEffectBase(int parameterCount, const char* channelText, int preset
       latencySamples(latency < 0 ? 0 : latency) {
   for (int i = 0; i < parameterCount; ++i)
     parameters.push_back(std::make_unique<IParameter>());
+  pendingChanges = std::make_unique<std::atomic<bool>[]>(parameters.size());
   const int32_t blockSize =
       parameterCount > 0 && parameterCount < INT32_MAX / 8 ? 8 * parameterCount : 0;
   for (int i = 0; i < presetCount; ++i) {
@@ -38,14 +40,6 @@ IEffectBase::IEffectBase(int parameterCount, const char* channelText, int preset
 IEffectBase::~IEffectBase() {
   // The editor's controls refer to the parameters: it goes first.
   editor.reset();
-}
-
-void IEffectBase::PrepareToProcess() {
-  IEffectLock guard(*this);
-}
-
-void IEffectBase::ParameterChanged(int /*index*/) {
-  IEffectLock guard(*this);
 }
 
 IEffectBase::DirectBlock IEffectBase::ProcessMono(const double* input, double* output, int frames) {
@@ -71,15 +65,48 @@ void IEffectBase::SetParameterFromEditor(int index, double normalized) {
   IParameter* parameter = GetParameter(index);
   if (!parameter || !std::isfinite(normalized))
     return;
-  {
-    IEffectLock guard(*this);
-    parameter->SetNormalizedValue(normalized);
-  }
-  // The host may take its time: no block waits for it. A block meanwhile already runs with the
-  // new value or still with the old one; ParameterChanged below settles it either way.
+  parameter->SetNormalizedValue(normalized);
+  // The host may take its time: no lock is held meanwhile.
   PerformParameterEdit(index, normalized);
-  IEffectLock guard(*this);
-  ParameterChanged(index);
+  SyncParameter(index);
+}
+
+void IEffectBase::SetAudioActive(bool active) {
+  audioActive.store(active, std::memory_order_release);
+}
+
+void IEffectBase::MarkPending(int index) {
+  pendingChanges[static_cast<size_t>(index)].store(true, std::memory_order_release);
+  anyPending.store(true, std::memory_order_release);
+}
+
+void IEffectBase::SyncParameter(int index) {
+  if (index < 0 || index >= ParameterCount())
+    return;
+  MarkPending(index);
+  if (IsAudioActive())
+    return;  // the audio thread's next block applies it
+  IProcessingLock guard(*this);
+  ApplyPendingParameters();
+}
+
+void IEffectBase::SyncAllParameters() {
+  for (int i = 0; i < ParameterCount(); ++i)
+    MarkPending(i);
+  if (IsAudioActive())
+    return;
+  IProcessingLock guard(*this);
+  ApplyPendingParameters();
+}
+
+void IEffectBase::ApplyPendingParametersNow() {
+  // An exchange reads the latest store: a change marked after it is seen by the next call.
+  if (!anyPending.exchange(false, std::memory_order_acq_rel))
+    return;
+  for (int i = 0; i < ParameterCount(); ++i) {
+    if (pendingChanges[static_cast<size_t>(i)].exchange(false, std::memory_order_acq_rel))
+      ParameterChanged(i);
+  }
 }
 
 void IEffectBase::AttachEditor(IEditorGraphics* graphics) {

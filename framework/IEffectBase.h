@@ -17,11 +17,32 @@
 #include <string>
 #include <vector>
 
-// The host-independent heart of a plug-in: identity, parameter table, preset slots,
-// audio channels, and the one recursive lock that serialises parameter changes, state
-// transfers and audio blocks. The effect derives from it (through the host binding)
-// and overrides the processing hooks; the binding overrides the host-facing ones.
-// Indexes outside a table make every operation do nothing (or answer null / false).
+// The host-independent heart of a plug-in: identity, parameter table, preset slots and audio
+// channels. The effect derives from it (through the host binding) and overrides the processing
+// hooks (ParameterChanged, ProcessBlock, ProcessMono, PrepareToProcess); the binding overrides
+// the host-facing ones. Indexes outside a table make every operation do nothing (or answer null
+// / false).
+//
+// Threads, and what each owns:
+// - The processing state (the effect's filters and whatever ParameterChanged, ProcessBlock and
+//   ProcessMono touch, the channels and their scratch buffers, the bypass delay line) belongs to
+//   whoever holds the processing lock. The audio thread takes it for each block with try_lock
+//   only (BeginAudioBlock): a block that finds it taken, which a host that processes while it
+//   reconfigures causes, renders silence instead of waiting. Other threads take it (after the
+//   plug-in lock, IProcessingLock) only where no block runs in a conforming host: set-up,
+//   activation, bus changes, and parameter changes while the plug-in is not active.
+// - The shared model (parameter values, presets, the bypass flag, the current preset, the
+//   editor's attachment and showing) is written under the plug-in lock, a std::recursive_mutex
+//   that every thread but the audio thread takes as it likes (IEffectLock). The audio thread
+//   takes it with try_lock only, to publish the host's parameter changes of a block; when it is
+//   taken the changes wait in the binding's own list and the block goes on with the settings it
+//   has. Single values are atomics, so the host's queries read them without a lock.
+// - A change of a parameter reaches the processing state through SyncParameter: ParameterChanged
+//   runs at once, under the processing lock, while the plug-in is not active, and otherwise on
+//   the audio thread at the start of the next block (ApplyPendingParameters). So the effect's
+//   ParameterChanged, ProcessBlock and ProcessMono always run where the processing state is
+//   theirs, and keep plain (non-atomic) state.
+// - No lock is held across a call into the host.
 class IEffectBase {
 public:
   static constexpr int kNameSize = 128;  // effect, product and vendor names: at most 127 characters
@@ -38,12 +59,14 @@ public:
   IEffectBase& operator=(const IEffectBase&) = delete;
 
   // ---- Virtual operations, in table order ----
-  virtual ~IEffectBase();                    // destroys the editor first
-  virtual void PrepareToProcess();           // default: takes and releases the lock
-  virtual void ParameterChanged(int index);  // default: takes and releases the lock
-  // ParameterChanged for a caller that holds the lock already (the process call applying the
-  // host's queues), which spares it taking the lock once more. Default: ParameterChanged.
-  virtual void ParameterChangedLocked(int index) { ParameterChanged(index); }
+  virtual ~IEffectBase();  // destroys the editor first
+  // The sample rate or the block size changed (set-up, under the processing lock). Default:
+  // nothing.
+  virtual void PrepareToProcess() {}
+  // Parameter `index` has a new value: the effect brings its processing state up to it. Runs
+  // only where the processing state is the caller's (see the top of this file); call
+  // SyncParameter to have it run. Default: nothing.
+  virtual void ParameterChanged(int /*index*/) {}
   virtual void ProcessBlock(double** inputs, double** outputs, int frames);  // default: PassThrough
   virtual void EditorOpened() {}
   virtual void EditorClosing() {}
@@ -52,9 +75,8 @@ public:
                             int32_t startPosition);  // default: UnserializeParams
   virtual void HostIdentified() {}
   virtual void ShowHostParameterMenu(int /*index*/, int /*x*/, int /*y*/) {}
-  // SetNormalizedValue, PerformParameterEdit (with normalized as given), ParameterChanged; the
-  // first and the last under the lock, the report to the host between them without it, so no
-  // block waits for the host. A bad index or a non-finite value does nothing.
+  // SetNormalizedValue, PerformParameterEdit (with normalized as given, no lock held), then
+  // SyncParameter. A bad index or a non-finite value does nothing.
   virtual void SetParameterFromEditor(int index, double normalized);
   virtual void BeginParameterEdit(int /*index*/) {}
   virtual void PerformParameterEdit(int /*index*/, double /*normalized*/) {}
@@ -64,7 +86,8 @@ public:
   // Takes ownership. Under the lock: every parameter's normalised value to the editor,
   // then PrepareDrawing. A null editor is ignored; a new editor replaces (destroys) the old.
   virtual void AttachEditor(IEditorGraphics* graphics);
-  // Stores the latency (negative counts as 0) and resizes and clears the bypass delay line.
+  // Stores the latency (negative counts as 0) and resizes and clears the bypass delay line
+  // (processing state: under the processing lock).
   virtual void SetLatencySamples(int samples);
   // Every parameter's plain value to the attached editor; takes no lock.
   virtual void RefreshEditorControls();
@@ -118,10 +141,49 @@ public:
   int GetLatencySamples() const { return latencySamples; }
   int GetTailSamples() const { return tailSamples; }
 
-  // ---- Lock (recursive); IEffectLock is the scoped guard ----
+  // ---- Locks (see the top of this file) ----
+  // The plug-in lock (recursive); IEffectLock is the scoped guard. Not on the audio thread,
+  // which only tries it.
   void Lock() const { lock.lock(); }
   void Unlock() const { lock.unlock(); }
   bool TryLock() const { return lock.try_lock(); }
+  // The processing lock (recursive), taken after the plug-in lock; IProcessingLock is the scoped
+  // guard that takes both.
+  void LockProcessing() const { processingLock.lock(); }
+  void UnlockProcessing() const { processingLock.unlock(); }
+  // The audio thread's hold on the processing state for one block: notes the calling thread as
+  // the audio thread and tries the processing lock. False (nothing taken, the block counted as
+  // refused) when another thread holds it. EndAudioBlock after a true answer only.
+  bool BeginAudioBlock() {
+    audioWatch.NoteAudioThread();
+    if (processingLock.try_lock())
+      return true;
+    refusedBlocks.fetch_add(1, std::memory_order_relaxed);
+    return false;
+  }
+  void EndAudioBlock() { processingLock.unlock(); }
+  // Blocks refused since construction, and the audio thread's waits for a lock (zero, as the
+  // audio path only tries them).
+  int64_t RefusedBlocks() const { return refusedBlocks.load(std::memory_order_relaxed); }
+  const AudioThreadWatch& AudioWatch() const { return audioWatch; }
+
+  // ---- Parameter changes to the processing state ----
+  // Blocks may run: set by the binding on activation, cleared on deactivation (under the
+  // processing lock). While it is set, changes wait for the audio thread's next block.
+  void SetAudioActive(bool active);
+  bool IsAudioActive() const { return audioActive.load(std::memory_order_acquire); }
+  // Parameter `index` changed: ParameterChanged(index) runs now, under the processing lock, when
+  // the plug-in is not active, else on the audio thread before its next block's audio. Any thread;
+  // a bad index does nothing.
+  void SyncParameter(int index);
+  void SyncAllParameters();
+  // ParameterChanged for every parameter whose change has not reached the processing state yet.
+  // The holder of the processing lock only (the audio thread at the start of each block). One
+  // atomic load when nothing is pending.
+  void ApplyPendingParameters() {
+    if (anyPending.load(std::memory_order_acquire))
+      ApplyPendingParametersNow();
+  }
 
   // ---- Parameters ----
   IParameter* GetParameter(int index);  // null outside the table
@@ -131,8 +193,8 @@ public:
   int ParameterCount() const { return static_cast<int>(parameters.size()); }
   IEditorGraphics* GetEditor() const { return editor.get(); }
   // The editor shows while a host view of it is attached (ShowEditor(true) per view attached,
-  // ShowEditor(false) per view removed); both take the lock. Host changes from the process call
-  // reach the controls only while it shows: ShowingEditor (called under the lock) answers null
+  // ShowEditor(false) per view removed); both take the plug-in lock. Host changes from the process
+  // call reach the controls only while it shows: ShowingEditor (called under it) answers null
   // otherwise and notes that the controls fell behind, and the next showing brings every control
   // up to its parameter's normalised value before the window opens.
   void ShowEditor(bool show);
@@ -157,10 +219,10 @@ public:
   int OutputBusLabelCount() const { return static_cast<int>(outputBusLabels.size()); }
 
   // ---- State and presets ----
-  // Appends one little-endian double per parameter (plain values), under the lock.
+  // Appends one little-endian double per parameter (plain values), under the plug-in lock.
   bool SerializeParams(IStateChunk& chunk);
-  // Reads a parameter block at startPosition, under the lock; values are clamped, and
-  // ParameterChanged runs for every parameter. Returns the position after the block, or
+  // Reads a parameter block at startPosition, under the plug-in lock; values are clamped, and
+  // every parameter is synchronised (SyncAllParameters). Returns the position after the block, or
   // -1 when the chunk ran short (the parameter where it ran out gets 0.0 clamped) or
   // startPosition is negative.
   int32_t UnserializeParams(const IStateChunk& chunk, int32_t startPosition);
@@ -170,7 +232,8 @@ public:
   void DefinePreset(const char* name, ...);
   // The same with the values (count of them; missing ones are 0.0) as an array of doubles.
   void DefinePresetValues(const char* name, const double* values, int count);
-  // Recalls a defined slot or captures the current state into an undefined one ("user preset N").
+  // Recalls a defined slot or captures the current state into an undefined one ("user preset N"),
+  // all under the plug-in lock (on the audio thread: already held, tried).
   bool LoadPreset(int index);
   int PresetCount() const { return static_cast<int>(presets.size()); }
   int GetCurrentPreset() const { return currentPreset.load(std::memory_order_relaxed); }
@@ -222,13 +285,23 @@ public:
 
 private:
   void ParseChannelText(const char* channelText);
+  void MarkPending(int index);
+  void ApplyPendingParametersNow();
   // Every parameter's normalised value to `graphics`; the controls are up to date then.
   void PushNormalizedValues(IEditorGraphics& graphics);
   void ConvertOutputsToSingle(int frames);
   int ClampFrames(int frames) const;
 
   std::vector<IChannelConfig> channelConfigs;
-  mutable RecursiveLock lock;
+  mutable AudioThreadWatch audioWatch;
+  mutable RecursiveLock lock{&audioWatch};
+  mutable RecursiveLock processingLock{&audioWatch};
+  std::atomic<bool> audioActive{false};
+  std::atomic<int64_t> refusedBlocks{0};
+  // One flag per parameter whose change the processing state has not seen yet, and whether any
+  // is set (the audio thread reads only that one when nothing changed).
+  std::unique_ptr<std::atomic<bool>[]> pendingChanges;
+  std::atomic<bool> anyPending{false};
   char effectName[kNameSize] = {};
   char productName[kNameSize] = {};
   char vendorName[kNameSize] = {};
@@ -250,8 +323,8 @@ private:
   std::unique_ptr<IBypassDelayLine> bypassDelayLine;
   std::vector<std::string> parameterGroups;
   std::unique_ptr<IEditorGraphics> editor;
-  int editorShows = 0;        // attached views, under the lock
-  bool editorBehind = false;  // a host change did not reach the controls, under the lock
+  int editorShows = 0;        // attached views, under the plug-in lock
+  bool editorBehind = false;  // a host change did not reach the controls, under the plug-in lock
   std::vector<std::unique_ptr<IParameter>> parameters;
   std::vector<std::unique_ptr<IPresetSlot>> presets;
   std::vector<double*> inputs;

@@ -2,6 +2,8 @@
 // bypass and the single-precision path. Nothing in the per-block operations allocates.
 #include "framework/IEffectBase.h"
 
+#include "framework/IProcessingLock.h"
+
 #include "framework/ScopedFlushToZero.h"
 
 #include <algorithm>
@@ -221,6 +223,7 @@ bool IEffectBase::SetMaxBlockSize(int frames) {
 }
 
 void IEffectBase::SetLatencySamples(int samples) {
+  IProcessingLock guard(*this);
   latencySamples = std::max(0, samples);
   if (bypassDelayLine)
     bypassDelayLine->SetLength(latencySamples);

@@ -26,8 +26,7 @@ int32_t IEffectBase::UnserializeParams(const IStateChunk& chunk, int32_t startPo
     position = chunk.GetDouble(position, v);
     parameter->SetValue(v);  // a short chunk leaves v at 0.0, clamped into the range
   }
-  for (int i = 0; i < ParameterCount(); ++i)
-    ParameterChanged(i);
+  SyncAllParameters();
   return position;
 }
 
@@ -72,6 +71,7 @@ bool IEffectBase::LoadPreset(int index) {
   IPresetSlot* slot = GetPreset(index);
   if (!slot)
     return false;
+  IEffectLock guard(*this);  // a reader sees the preset whole or not at all
   bool ok;
   if (!slot->IsDefined()) {
     int n = 1;

@@ -2,7 +2,8 @@
 
 #include "framework/IEffectBase.h"
 
-// Holds the plug-in's recursive lock for a scope; released on every exit, exceptions included.
+// Holds the plug-in lock for a scope; released on every exit, exceptions included. Not on the
+// audio thread, which only tries the lock.
 class IEffectLock {
 public:
   explicit IEffectLock(const IEffectBase& effect) : effect(effect) { effect.Lock(); }

@@ -219,9 +219,17 @@ void IParameter::FormatValue(double x, bool isNormalized, char* out, size_t outS
       displayPrecision == 0 ? std::to_chars(text, text + sizeof text, TruncateToInt32(x))
                             : std::to_chars(text, text + sizeof text, x, std::chars_format::fixed,
                                             static_cast<int>(displayPrecision));
-  const size_t length = written.ec == std::errc() ? static_cast<size_t>(written.ptr - text) : 0;
+  size_t length = written.ec == std::errc() ? static_cast<size_t>(written.ptr - text) : 0;
+  // A value that rounds to zero is written as zero: "-0.00" would read back as another value
+  // than the one whose text it is.
+  const char* start = text;
+  if (length > 1 && text[0] == '-' &&
+      std::all_of(text + 1, text + length, [](char c) { return c == '0' || c == '.'; })) {
+    ++start;
+    --length;
+  }
   const size_t kept = std::min(length, outSize - 1);
-  std::memcpy(out, text, kept);
+  std::memcpy(out, start, kept);
   out[kept] = '\0';
 }
 

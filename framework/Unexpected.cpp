@@ -29,3 +29,14 @@ void VelmoraStopUnlessOutOfMemory(const char* what, const char* file, int line) 
     VelmoraStopOnUnexpected(what, file, line);
   }
 }
+
+void VelmoraReportSwallowed(const char* where) noexcept {
+  const char* detail = "not a std::exception";
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    detail = e.what();
+  } catch (...) {
+  }
+  std::fprintf(stderr, "velmora: %s swallowed an exception: %s\n", where ? where : "?", detail);
+}

@@ -1,6 +1,7 @@
 #include "lv2/IEffectLV2.h"
 
 #include "framework/IEffectLock.h"
+#include "framework/IProcessingLock.h"
 #include "framework/IStateChunk.h"
 #include "lv2/Lv2StateKey.h"
 
@@ -106,7 +107,15 @@ void IEffectLV2::ConnectPort(uint32_t port, void* data) {
 }
 
 void IEffectLV2::Activate() {
+  IProcessingLock guard(*this);
   PrepareToProcess();
+  ApplyPendingParameters();
+  SetAudioActive(true);  // from now on, changes wait for the next block
+}
+
+void IEffectLV2::Deactivate() {
+  IProcessingLock guard(*this);
+  SetAudioActive(false);
 }
 
 void IEffectLV2::ApplyPorts() {
@@ -120,7 +129,7 @@ void IEffectLV2::ApplyPorts() {
       continue;
     last = v;
     ParameterAt(i).SetValue(v);
-    ParameterChangedLocked(i);  // no other thread holds the lock while a block runs
+    SyncParameter(i);  // applied below, before the audio
   }
   if (enabled && std::isfinite(*enabled) && (!takenAny || *enabled != takenEnabled)) {
     takenEnabled = *enabled;
@@ -134,21 +143,29 @@ void IEffectLV2::Run(uint32_t frames) {
     if (!audioInputs[c] || !audioOutputs[c])
       return;
   }
-  ApplyPorts();
-  if (frames == 0)
+  // The processing state is tried, never waited for: a host that runs a block while it
+  // reconfigures the plug-in gets silence for it.
+  if (!BeginAudioBlock()) {
+    Silence(frames);
     return;
+  }
+  ApplyPorts();
+  ApplyPendingParameters();
+  const auto piece = static_cast<uint32_t>(GetScratchFrames());
   if (IsBypassed()) {
     CopyThrough(frames);
-    return;
+  } else if (piece == 0) {
+    Silence(frames);  // no buffers: silence rather than what the host left there
+  } else {
+    for (uint32_t start = 0; start < frames; start += piece)
+      RenderPiece(start, std::min(piece, frames - start));
   }
-  const auto piece = static_cast<uint32_t>(GetScratchFrames());
-  if (piece == 0) {  // no buffers: silence rather than what the host left there
-    for (float* out : audioOutputs)
-      std::fill(out, out + frames, 0.0f);
-    return;
-  }
-  for (uint32_t start = 0; start < frames; start += piece)
-    RenderPiece(start, std::min(piece, frames - start));
+  EndAudioBlock();
+}
+
+void IEffectLV2::Silence(uint32_t frames) {
+  for (float* out : audioOutputs)
+    std::fill(out, out + frames, 0.0f);
 }
 
 void IEffectLV2::RenderPiece(uint32_t start, uint32_t frames) {

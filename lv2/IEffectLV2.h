@@ -16,9 +16,11 @@
 // port last), with its state as the LV2 state extension's one chunk. LV2 ports are fixed per
 // plug-in: each channel count the base accepts ("n-n") is a plug-in of its own.
 //
-// Threads, as LV2 classes them: Run is the audio thread's and takes no lock (nothing else in an
-// LV2 instance runs beside it but SaveLv2State, which reads the parameters' atomic values);
-// everything else is the instantiation class's. Nothing here throws; the C entry points catch
+// Threads, as LV2 classes them: Run is the audio thread's and waits for no lock (it tries the
+// processing lock, and the ports' changes reach the effect through the base's pending changes);
+// nothing else in an LV2 instance runs beside it but SaveLv2State, which copies the shared model
+// under the plug-in lock, which the audio thread never takes. Everything else is the
+// instantiation class's. Nothing here throws; the C entry points catch
 // besides.
 class IEffectLV2 : public IEffectBase {
 public:
@@ -44,6 +46,7 @@ public:
   // The line cleared (the filters prepared at the rate). The parameters keep their values: a
   // port moved meanwhile is taken by the next block as any change is.
   void Activate();
+  void Deactivate();
   // Ports that changed since the last block reach their parameters first (a non-finite value is
   // ignored, others are limited to the range), then the audio: processed, or copied through
   // while the enabled port is below 0.5. Any audio port unconnected: nothing is done.
@@ -70,6 +73,7 @@ private:
   void ApplyPorts();
   void RenderPiece(uint32_t start, uint32_t frames);
   void CopyThrough(uint32_t frames);
+  void Silence(uint32_t frames);
 
   std::vector<const float*> audioInputs;
   std::vector<float*> audioOutputs;

@@ -45,7 +45,12 @@ void Run(LV2_Handle instance, uint32_t frames) {
   }
 }
 
-void Deactivate(LV2_Handle /*instance*/) {}
+void Deactivate(LV2_Handle instance) {
+  try {
+    Plugin(instance)->Deactivate();
+  } catch (...) {
+  }
+}
 
 void Cleanup(LV2_Handle instance) {
   delete Plugin(instance);

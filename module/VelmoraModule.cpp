@@ -2,6 +2,7 @@
 // the module itself, the top of the stack, which is why it may name the effect.
 #include "effect/Velmora.h"
 #include "effect/VelmoraConstants.h"
+#include "platform/target/TargetPlatform.h"
 #include "platform/vst3sdk/ModuleEntryPoints.h"
 #include "vst3/IPluginModule.h"
 
@@ -25,7 +26,7 @@ const IPluginClass kVelmoraClass = {
 
 }  // namespace
 
-VST_MODULE_EXPORT vst::IPluginFactory* PLUGIN_API GetPluginFactory() {
+VST_MODULE_EXPORT vst::IPluginFactory* PLUGIN_API GetPluginFactory() noexcept {
   return IPluginModule::GetPluginFactory(kVelmoraClass);
 }
 
@@ -36,7 +37,7 @@ VST_MODULE_EXPORT bool ExitDll() {
   return IPluginModule::ExitDll();
 }
 
-#ifdef _WIN32
+#if VELMORA_PLATFORM_WINDOWS
 // The loader's attach notification; declared with the Win32 types' own widths (BOOL int,
 // HINSTANCE a pointer, DWORD 32-bit), so no system header is needed here.
 extern "C" int __stdcall DllMain(void* instance, unsigned long reason, void* /*reserved*/) {

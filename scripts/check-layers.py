@@ -11,7 +11,10 @@ import sys
 
 # Layer (folder, longest match first) -> folders its files may include. A layer not listed
 # here may include any of ours except the tests' own folder.
+# platform/target, the one header that says which platform the build targets, is at the bottom:
+# it includes nothing of ours, and every layer may include it.
 ALLOWED = {
+    "platform/target": [],
     "dsp": ["dsp"],
     "framework": ["framework"],
     "platform/vst3sdk": ["platform/vst3sdk"],
@@ -23,6 +26,8 @@ ALLOWED = {
     "effect": ["effect", "vst3", "lv2", "graphics", "framework", "dsp", "resources"],
     "module": ["module", "effect", "vst3", "lv2", "platform/vst3sdk"],
 }
+for layer, folders in ALLOWED.items():
+    folders.append("platform/target")
 # A window system's header, in the product, only in the platform halves that are built for it.
 WINDOW_SYSTEM = {
     "windows.h": ["platform/kit/win32", "graphics/win32"],

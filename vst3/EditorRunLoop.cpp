@@ -12,7 +12,7 @@ public:
   IEditorRunLoopClient* client = nullptr;  // set while registered
   bool registered = false;
 
-  tresult PLUGIN_API queryInterface(const TUID queriedIid, void** obj) override {
+  tresult PLUGIN_API queryInterface(const TUID queriedIid, void** obj) noexcept override {
     if (answerQuery<IEventHandler>(queriedIid, this, obj) ||
         answerQuery<ITimerHandler>(queriedIid, this, obj))
       return kResultOk;
@@ -20,11 +20,11 @@ public:
   }
   VST_REFCOUNT_METHODS(FObject)
 
-  void PLUGIN_API onFDIsSet(int fd) override {
+  void PLUGIN_API onFDIsSet(int fd) noexcept override {
     if (client)
       client->OnDescriptorReady(fd);
   }
-  void PLUGIN_API onTimer() override {
+  void PLUGIN_API onTimer() noexcept override {
     if (client)
       client->OnTimer();
   }

@@ -16,3 +16,9 @@ double ValueForPreset(int index, int count) {
     return 0.0;
   return static_cast<double>(std::clamp(index, 0, count - 1)) / (count - 1);
 }
+
+int PresetForPlain(double plain, int count) {
+  if (count <= 0 || !(plain > 0.0))
+    return 0;  // NaN too
+  return static_cast<int>(std::min(std::round(plain), static_cast<double>(count - 1)));
+}

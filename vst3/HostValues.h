@@ -23,3 +23,13 @@ int PresetForValue(double value, int count);
 
 // The normalised position of preset `index` among `count`: index / (count - 1); 0 for one preset.
 double ValueForPreset(int index, int count);
+
+// The preset that a plain value (a preset number) names among `count`: the nearest whole number,
+// limited to 0 .. count - 1; NaN names preset 0.
+int PresetForPlain(double plain, int count);
+
+// "Bypass" as the processor takes it: on above one half, as a normalised or a plain value (NaN
+// is off).
+inline bool BypassOn(double value) {
+  return value > 0.5;
+}

@@ -2,6 +2,7 @@
 #include "vst3/IEffectVST3.h"
 
 #include "framework/IEffectLock.h"
+#include "framework/IProcessingLock.h"
 #include "platform/vst3sdk/IHostApplication.h"
 #include "platform/vst3sdk/StringConvert.h"
 #include "vst3/ArrangementForChannelCount.h"
@@ -21,7 +22,8 @@ IEffectVST3::IEffectVST3(int parameterCount, const char* channelText, int preset
                          bool acceptsMidi, bool multiOutputLayout, int bindingKind)
     : IEffectBase(parameterCount, channelText, presetCount, effectName, productName, vendorName,
                   versionCode, uniqueId, vendorId, latency, acceptsMidi, multiOutputLayout,
-                  bindingKind) {
+                  bindingKind),
+      hostChanges(parameterCount) {
   ConnectInputChannels(0, NumInputChannels(), true);
   ConnectOutputChannels(0, NumOutputChannels(), true);
   CreateBypassDelayLine();
@@ -44,7 +46,7 @@ bool IEffectVST3::isTypeOf(const char8* name, bool askBaseClass) const {
          (askBaseClass && SingleComponentEffect::isTypeOf(name, true));
 }
 
-tresult PLUGIN_API IEffectVST3::queryInterface(const TUID iid, void** obj) {
+tresult PLUGIN_API IEffectVST3::queryInterface(const TUID iid, void** obj) noexcept {
   if (obj == nullptr)
     return kInvalidArgument;
   if (answerQuery<IUnitInfo>(iid, static_cast<IUnitInfo*>(this), obj))
@@ -52,8 +54,8 @@ tresult PLUGIN_API IEffectVST3::queryInterface(const TUID iid, void** obj) {
   return SingleComponentEffect::queryInterface(iid, obj);
 }
 
-tresult PLUGIN_API IEffectVST3::initialize(FUnknown* context) {
-  return GuardedCall([&] {
+tresult PLUGIN_API IEffectVST3::initialize(FUnknown* context) noexcept {
+  return GuardedCall("initialize", [&] {
     const tresult result = SingleComponentEffect::initialize(context);
     if (IPtr<IHostApplication> host = queryPtr<IHostApplication>(context)) {
       String128 wide = {};
@@ -65,19 +67,25 @@ tresult PLUGIN_API IEffectVST3::initialize(FUnknown* context) {
       SetHostVersion(0);
     }
     if (result == kResultOk) {
+      IProcessingLock guard(*this);  // the bus lists are what blocks read
       CreateBuses();
       ExportParameters();
+      UpdateDirectLayout();
     }
-    UpdateDirectLayout();
     HostIdentified();
     LoadPreset(0);
     return result;
   });
 }
 
-tresult PLUGIN_API IEffectVST3::terminate() {
-  return GuardedCall([&] {
+tresult PLUGIN_API IEffectVST3::terminate() noexcept {
+  return GuardedCall("terminate", [&] {
     openViews.clear();
+    // The host's objects are let go of after the locks: their last release is the host's code.
+    const IPtr<FUnknown> context = IPtr<FUnknown>::share(getHostContext());
+    const IPtr<IComponentHandler> handler = IPtr<IComponentHandler>::share(getComponentHandler());
+    const IPtr<IConnectionPoint> peer = IPtr<IConnectionPoint>::share(getPeer());
+    IProcessingLock guard(*this);  // the bus lists are what blocks read
     const tresult result = SingleComponentEffect::terminate();
     UpdateDirectLayout();
     return result;
@@ -85,8 +93,9 @@ tresult PLUGIN_API IEffectVST3::terminate() {
 }
 
 tresult PLUGIN_API IEffectVST3::activateBus(MediaType type, BusDirection dir, int32 index,
-                                            TBool state) {
-  return GuardedCall([&] {
+                                            TBool state) noexcept {
+  return GuardedCall("activateBus", [&] {
+    IProcessingLock guard(*this);  // the bus lists are what blocks read
     const tresult result = SingleComponentEffect::activateBus(type, dir, index, state);
     UpdateDirectLayout();
     return result;
@@ -110,18 +119,22 @@ void IEffectVST3::CreateBuses() {
     addEventInput(u"MIDI Input", 1);
 }
 
-tresult PLUGIN_API IEffectVST3::setActive(TBool) {
-  return GuardedCall([&] {
-    IEffectLock wait(*this);
+tresult PLUGIN_API IEffectVST3::setActive(TBool state) noexcept {
+  return GuardedCall("setActive", [&] {
+    // Waits for a block in progress; from activation on, changes wait for the audio thread.
+    IProcessingLock guard(*this);
+    ApplyPendingParameters();
+    SetAudioActive(state != 0);
     return kResultOk;
   });
 }
 
 tresult PLUGIN_API IEffectVST3::setBusArrangements(SpeakerArrangement* inputs, int32 numIns,
-                                                   SpeakerArrangement* outputs, int32 numOuts) {
-  return GuardedCall([&] {
+                                                   SpeakerArrangement* outputs,
+                                                   int32 numOuts) noexcept {
+  return GuardedCall("setBusArrangements", [&] {
     // Channels are also what a block in progress reads: wait for it.
-    IEffectLock guard(*this);
+    IProcessingLock guard(*this);
     ConnectInputChannels(0, NumInputChannels(), false);
     ConnectOutputChannels(0, NumOutputChannels(), false);
     const int nIn = numIns > 0 && inputs ? SpeakerArr::getChannelCount(inputs[0]) : 0;
@@ -143,17 +156,17 @@ tresult PLUGIN_API IEffectVST3::setBusArrangements(SpeakerArrangement* inputs, i
   });
 }
 
-tresult PLUGIN_API IEffectVST3::canProcessSampleSize(int32 symbolicSampleSize) {
+tresult PLUGIN_API IEffectVST3::canProcessSampleSize(int32 symbolicSampleSize) noexcept {
   return symbolicSampleSize == kSample32 || symbolicSampleSize == kSample64 ? kResultTrue
                                                                             : kResultFalse;
 }
 
-uint32 PLUGIN_API IEffectVST3::getLatencySamples() {
+uint32 PLUGIN_API IEffectVST3::getLatencySamples() noexcept {
   return static_cast<uint32>(std::max(0, GetLatencySamples()));
 }
 
-uint32 PLUGIN_API IEffectVST3::getTailSamples() {
-  return GuardedValue<uint32>(kNoTail, [&] {
+uint32 PLUGIN_API IEffectVST3::getTailSamples() noexcept {
+  return GuardedValue<uint32>("getTailSamples", kNoTail, [&] {
     const int64_t tail = CurrentTailSamples();
     if (tail < 0 || tail >= static_cast<int64_t>(kInfiniteTail))
       return kInfiniteTail;
@@ -161,8 +174,8 @@ uint32 PLUGIN_API IEffectVST3::getTailSamples() {
   });
 }
 
-tresult PLUGIN_API IEffectVST3::setupProcessing(ProcessSetup& setup) {
-  return GuardedCall([&] {
+tresult PLUGIN_API IEffectVST3::setupProcessing(ProcessSetup& setup) noexcept {
+  return GuardedCall("setupProcessing", [&] {
     if (setup.symbolicSampleSize != kSample32 && setup.symbolicSampleSize != kSample64)
       return kResultFalse;
     // No rate to run at: the previous set-up stays.
@@ -170,18 +183,19 @@ tresult PLUGIN_API IEffectVST3::setupProcessing(ProcessSetup& setup) {
       return kInvalidArgument;
     // The scratch buffers are resized here: a block must not run meanwhile. Their length is
     // capped, so no maximum block size can make this ask for more than a few kilobytes.
-    IEffectLock guard(*this);
+    IProcessingLock guard(*this);
     if (!SetMaxBlockSize(setup.maxSamplesPerBlock))
       return kResultFalse;  // no scratch: nothing is processed until a set-up succeeds
     SetSampleRate(setup.sampleRate);
     SetProcessorBypass(false);
+    ApplyPendingParameters();
     PrepareToProcess();
     processSetup = setup;
     return kResultOk;
   });
 }
 
-tresult PLUGIN_API IEffectVST3::setProcessing(TBool) {
+tresult PLUGIN_API IEffectVST3::setProcessing(TBool) noexcept {
   return kNotImplemented;
 }
 
@@ -195,8 +209,13 @@ void IEffectVST3::PresetsChanged() {
                          std::memory_order_relaxed);
 }
 
+void IEffectVST3::TellHostValuesChanged() {
+  if (getComponentHandler())
+    restartComponent(kParamValuesChanged);
+}
+
 void IEffectVST3::SetLatencySamples(int samples) {
-  IEffectBase::SetLatencySamples(samples);
+  IEffectBase::SetLatencySamples(samples);  // under the processing lock; the host is told after
   if (getComponentHandler())
     restartComponent(kLatencyChanged);
 }

@@ -2,16 +2,19 @@
 // list, editor views, and the edits the editor reports to the host.
 #include "vst3/IEffectVST3.h"
 
+#include "framework/IEffectLock.h"
 #include "platform/vst3sdk/IComponentHandler3.h"
 #include "platform/vst3sdk/NumberText.h"
 #include "platform/vst3sdk/RangeParameter.h"
 #include "platform/vst3sdk/StringConvert.h"
 #include "platform/vst3sdk/StringListParameter.h"
+#include "vst3/GuardedCall.h"
 #include "vst3/HostParameterIds.h"
 #include "vst3/HostValues.h"
 #include "vst3/IEffectVST3View.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
 
@@ -68,19 +71,18 @@ void IEffectVST3::ExportParameters() {
   }
 }
 
-ParamValue PLUGIN_API IEffectVST3::getParamNormalized(ParamID id) {
+ParamValue PLUGIN_API IEffectVST3::getParamNormalized(ParamID id) noexcept {
   if (id == kBypassParamId)
     return controllerBypass.load(std::memory_order_relaxed);
   if (id == kPresetParamId && PresetCount() > 0)
     return controllerPreset.load(std::memory_order_relaxed);
-  const IParameter* p =
-      id < static_cast<ParamID>(ParameterCount()) ? GetParameter(static_cast<int>(id)) : nullptr;
+  const IParameter* p = FrameworkParameter(id);
   return p ? p->GetNormalizedValue() : 0.0;
 }
 
 // "Bypass" and "Preset" are the controller's own values: the processor changes only through
 // the process call's queues (or a state load).
-tresult PLUGIN_API IEffectVST3::setParamNormalized(ParamID id, ParamValue value) {
+tresult PLUGIN_API IEffectVST3::setParamNormalized(ParamID id, ParamValue value) noexcept {
   // Only where they are exported: no "Bypass" with the multi-output layout, no "Preset" without
   // presets.
   std::atomic<double>* own = id == kBypassParamId && !HasMultiOutputLayout() ? &controllerBypass
@@ -99,65 +101,92 @@ tresult PLUGIN_API IEffectVST3::setParamNormalized(ParamID id, ParamValue value)
   return kResultOk;
 }
 
-ParamValue PLUGIN_API IEffectVST3::plainParamToNormalized(ParamID id, ParamValue plainValue) {
-  const IParameter* p =
-      id < static_cast<ParamID>(ParameterCount()) ? GetParameter(static_cast<int>(id)) : nullptr;
-  return p ? p->NormalizeValue(plainValue) : plainValue;
+bool IEffectVST3::HasPresetParameter() const {
+  return PresetCount() > 0;
+}
+bool IEffectVST3::HasBypassParameter() const {
+  return !HasMultiOutputLayout();
 }
 
-ParamValue PLUGIN_API IEffectVST3::normalizedParamToPlain(ParamID id, ParamValue valueNormalized) {
-  const IParameter* p =
-      id < static_cast<ParamID>(ParameterCount()) ? GetParameter(static_cast<int>(id)) : nullptr;
-  if (p)
-    return p->DenormalizeValue(valueNormalized);
+// The two conversions are each other's inverse over every parameter's plain range: "Preset" is
+// the preset number k at k / (count - 1), "Bypass" 0 or 1 at 0 or 1, and a framework parameter its
+// own curve. Values outside a range are limited to it (NaN gives the low end).
+ParamValue PLUGIN_API IEffectVST3::plainParamToNormalized(ParamID id,
+                                                          ParamValue plainValue) noexcept {
+  if (const IParameter* p = FrameworkParameter(id))
+    return p->NormalizeValue(plainValue);
+  if (id == kPresetParamId && HasPresetParameter())
+    return ValueForPreset(PresetForPlain(plainValue, PresetCount()), PresetCount());
+  if (id == kBypassParamId && HasBypassParameter())
+    return BypassOn(plainValue) ? 1.0 : 0.0;
+  return plainValue;
+}
+
+ParamValue PLUGIN_API IEffectVST3::normalizedParamToPlain(ParamID id,
+                                                          ParamValue valueNormalized) noexcept {
+  const double v = std::isnan(valueNormalized) ? 0.0 : std::clamp(valueNormalized, 0.0, 1.0);
+  if (const IParameter* p = FrameworkParameter(id))
+    return p->DenormalizeValue(v);
+  if (id == kPresetParamId && HasPresetParameter())
+    return PresetForValue(v, PresetCount());
+  if (id == kBypassParamId && HasBypassParameter())
+    return BypassOn(v) ? 1.0 : 0.0;
   return SingleComponentEffect::normalizedParamToPlain(id, valueNormalized);
 }
 
 tresult PLUGIN_API IEffectVST3::getParamStringByValue(ParamID id, ParamValue valueNormalized,
-                                                      String128 string) {
+                                                      String128 string) noexcept {
   if (!string)
     return kInvalidArgument;
-  if (id == kPresetParamId && PresetCount() > 0) {
-    copyAsciiToString128(string, GetPresetName(PresetForValue(valueNormalized, PresetCount())));
+  return GuardedCall("getParamStringByValue", [&] {
+    if (id == kPresetParamId && HasPresetParameter()) {
+      IEffectLock guard(*this);  // a name may be written by a capture into an undefined slot
+      copyAsciiToString128(string, GetPresetName(PresetForValue(valueNormalized, PresetCount())));
+      string[127] = 0;
+      return kResultOk;
+    }
+    if (id == kBypassParamId && HasBypassParameter()) {
+      copyAsciiToString128(string, BypassOn(valueNormalized) ? "on" : "off");
+      return kResultOk;
+    }
+    const IParameter* p = FrameworkParameter(id);
+    if (!p)
+      return kResultFalse;
+    char text[32];
+    p->FormatValue(valueNormalized, true, text, sizeof text, true);
+    copyAsciiToString128(string, text);
     string[127] = 0;
     return kResultOk;
-  }
-  const IParameter* p =
-      id < static_cast<ParamID>(ParameterCount()) ? GetParameter(static_cast<int>(id)) : nullptr;
-  if (!p)
-    return kResultFalse;
-  char text[32];
-  p->FormatValue(valueNormalized, true, text, sizeof text, true);
-  copyAsciiToString128(string, text);
-  string[127] = 0;
-  return kResultOk;
+  });
 }
 
 tresult PLUGIN_API IEffectVST3::getParamValueByString(ParamID id, TChar* string,
-                                                      ParamValue& valueNormalized) {
+                                                      ParamValue& valueNormalized) noexcept {
   if (!string)
     return kInvalidArgument;
-  if (id == kPresetParamId) {
-    for (int k = 0; k < PresetCount(); ++k) {
-      if (widenAscii(GetPresetName(k)) == string) {
-        valueNormalized = ValueForPreset(k, PresetCount());
-        return kResultOk;
+  return GuardedCall("getParamValueByString", [&]() -> tresult {
+    if (id == kPresetParamId) {
+      IEffectLock guard(*this);  // a name may be written by a capture into an undefined slot
+      for (int k = 0; k < PresetCount(); ++k) {
+        if (widenAscii(GetPresetName(k)) == string) {
+          valueNormalized = ValueForPreset(k, PresetCount());
+          return kResultOk;
+        }
       }
+      return kResultFalse;
     }
-    return kResultFalse;
-  }
-  const IParameter* p =
-      id < static_cast<ParamID>(ParameterCount()) ? GetParameter(static_cast<int>(id)) : nullptr;
-  if (!p)
-    return SingleComponentEffect::getParamValueByString(id, string, valueNormalized);
-  double number = 0.0;
-  if (!parseNumber(string, number))
-    return kResultFalse;
-  valueNormalized = p->NormalizeValue(number);
-  return kResultOk;
+    const IParameter* p = FrameworkParameter(id);
+    if (!p)
+      return SingleComponentEffect::getParamValueByString(id, string, valueNormalized);
+    double number = 0.0;
+    if (!parseNumber(string, number))
+      return kResultFalse;
+    valueNormalized = p->NormalizeValue(number);
+    return kResultOk;
+  });
 }
 
-IPlugView* PLUGIN_API IEffectVST3::createView(FIDString name) {
+IPlugView* PLUGIN_API IEffectVST3::createView(FIDString name) noexcept {
   if (!name || std::strcmp(name, ViewType::kEditor) != 0)
     return nullptr;
   IEffectVST3View* view = nullptr;
@@ -165,6 +194,7 @@ IPlugView* PLUGIN_API IEffectVST3::createView(FIDString name) {
     view = new IEffectVST3View(*this);
     openViews.push_back(view);
   } catch (...) {
+    VELMORA_REPORT_SWALLOWED("createView");
     if (view)
       view->release();  // not listed: it only drops its reference to this plug-in
     return nullptr;
@@ -178,23 +208,23 @@ void IEffectVST3::ForgetView(const IEffectVST3View* view) {
     openViews.erase(it);
 }
 
-tresult PLUGIN_API IEffectVST3::setKnobMode(KnobMode) {
+tresult PLUGIN_API IEffectVST3::setKnobMode(KnobMode) noexcept {
   return kResultOk;
 }
-tresult PLUGIN_API IEffectVST3::openHelp(TBool) {
+tresult PLUGIN_API IEffectVST3::openHelp(TBool) noexcept {
   return kResultFalse;
 }
-tresult PLUGIN_API IEffectVST3::openAboutBox(TBool) {
+tresult PLUGIN_API IEffectVST3::openAboutBox(TBool) noexcept {
   return kResultFalse;
 }
 
 // ---- IUnitInfo
 
-int32 PLUGIN_API IEffectVST3::getUnitCount() {
+int32 PLUGIN_API IEffectVST3::getUnitCount() noexcept {
   return ParameterGroupCount() + 1;
 }
 
-tresult PLUGIN_API IEffectVST3::getUnitInfo(int32 unitIndex, UnitInfo& info) {
+tresult PLUGIN_API IEffectVST3::getUnitInfo(int32 unitIndex, UnitInfo& info) noexcept {
   if (unitIndex == kRootUnitId) {
     info.id = kRootUnitId;
     info.parentUnitId = kNoParentUnitId;
@@ -214,11 +244,12 @@ tresult PLUGIN_API IEffectVST3::getUnitInfo(int32 unitIndex, UnitInfo& info) {
 }
 
 // The factory presets: list 0, named by the root unit, selected by "Preset".
-int32 PLUGIN_API IEffectVST3::getProgramListCount() {
+int32 PLUGIN_API IEffectVST3::getProgramListCount() noexcept {
   return PresetCount() > 0 ? 1 : 0;
 }
 
-tresult PLUGIN_API IEffectVST3::getProgramListInfo(int32 listIndex, ProgramListInfo& info) {
+tresult PLUGIN_API IEffectVST3::getProgramListInfo(int32 listIndex,
+                                                   ProgramListInfo& info) noexcept {
   if (listIndex != 0)
     return kResultFalse;
   info.id = static_cast<ProgramListID>(kPresetParamId);
@@ -228,35 +259,40 @@ tresult PLUGIN_API IEffectVST3::getProgramListInfo(int32 listIndex, ProgramListI
 }
 
 tresult PLUGIN_API IEffectVST3::getProgramName(ProgramListID listId, int32 programIndex,
-                                               String128 name) {
+                                               String128 name) noexcept {
   if (listId != static_cast<ProgramListID>(kPresetParamId))
     return kResultFalse;
   if (!name)
     return kInvalidArgument;
-  copyAsciiToString128(name, GetPresetName(programIndex));
-  name[127] = 0;
-  return kResultOk;
+  return GuardedCall("getProgramName", [&] {
+    IEffectLock guard(*this);  // a name may be written by a capture into an undefined slot
+    copyAsciiToString128(name, GetPresetName(programIndex));
+    name[127] = 0;
+    return kResultOk;
+  });
 }
 
-tresult PLUGIN_API IEffectVST3::getProgramInfo(ProgramListID, int32, CString, String128) {
+tresult PLUGIN_API IEffectVST3::getProgramInfo(ProgramListID, int32, CString, String128) noexcept {
   return kNotImplemented;
 }
-tresult PLUGIN_API IEffectVST3::hasProgramPitchNames(ProgramListID, int32) {
+tresult PLUGIN_API IEffectVST3::hasProgramPitchNames(ProgramListID, int32) noexcept {
   return kNotImplemented;
 }
-tresult PLUGIN_API IEffectVST3::getProgramPitchName(ProgramListID, int32, int16, String128) {
+tresult PLUGIN_API IEffectVST3::getProgramPitchName(ProgramListID, int32, int16,
+                                                    String128) noexcept {
   return kNotImplemented;
 }
-UnitID PLUGIN_API IEffectVST3::getSelectedUnit() {
+UnitID PLUGIN_API IEffectVST3::getSelectedUnit() noexcept {
   return kRootUnitId;
 }
-tresult PLUGIN_API IEffectVST3::selectUnit(UnitID) {
+tresult PLUGIN_API IEffectVST3::selectUnit(UnitID) noexcept {
   return kNotImplemented;
 }
-tresult PLUGIN_API IEffectVST3::getUnitByBus(MediaType, BusDirection, int32, int32, UnitID&) {
+tresult PLUGIN_API IEffectVST3::getUnitByBus(MediaType, BusDirection, int32, int32,
+                                             UnitID&) noexcept {
   return kNotImplemented;
 }
-tresult PLUGIN_API IEffectVST3::setUnitProgramData(int32, int32, IBStream*) {
+tresult PLUGIN_API IEffectVST3::setUnitProgramData(int32, int32, IBStream*) noexcept {
   return kNotImplemented;
 }
 

@@ -1,7 +1,6 @@
 // IEffectVST3: the audio process call. Nothing here allocates.
 #include "vst3/IEffectVST3.h"
 
-#include "framework/IEffectLock.h"
 #include "platform/vst3sdk/IParameterChanges.h"
 #include "vst3/GuardedCall.h"
 #include "vst3/HostParameterIds.h"
@@ -39,11 +38,58 @@ bool CarriesChannels(const AudioBusBuffers* buses, int32 count, bool doublePreci
 
 }  // namespace
 
-tresult PLUGIN_API IEffectVST3::process(ProcessData& data) {
-  return GuardedCall([&] {
-    IEffectLock guard(*this);
+namespace {
+
+// The audio thread's hold on the processing state for one block, released on every exit.
+class AudioBlock {
+public:
+  explicit AudioBlock(IEffectBase& effect) : effect(effect), owned(effect.BeginAudioBlock()) {}
+  ~AudioBlock() {
+    if (owned)
+      effect.EndAudioBlock();
+  }
+  AudioBlock(const AudioBlock&) = delete;
+  AudioBlock& operator=(const AudioBlock&) = delete;
+  bool Owned() const { return owned; }
+
+private:
+  IEffectBase& effect;
+  const bool owned;
+};
+
+// The plug-in lock as the audio thread holds it: tried once, released on every exit.
+class TriedLock {
+public:
+  explicit TriedLock(const IEffectBase& effect) : effect(effect), owned(effect.TryLock()) {}
+  ~TriedLock() {
+    if (owned)
+      effect.Unlock();
+  }
+  TriedLock(const TriedLock&) = delete;
+  TriedLock& operator=(const TriedLock&) = delete;
+  bool Owned() const { return owned; }
+
+private:
+  const IEffectBase& effect;
+  const bool owned;
+};
+
+}  // namespace
+
+tresult PLUGIN_API IEffectVST3::process(ProcessData& data) noexcept {
+  return GuardedCall("process", [&] {
+    // Nothing here waits for another thread: the processing state is tried, and so is the
+    // plug-in lock for publishing the host's changes.
+    AudioBlock block(*this);
+    if (!block.Owned()) {
+      SilenceOutputs(data);  // another thread reconfigures the plug-in while the host processes
+      return kResultOk;
+    }
     if (data.inputParameterChanges)
-      ApplyParameterChanges(*data.inputParameterChanges);
+      CollectHostChanges(*data.inputParameterChanges);
+    if (!hostChanges.Empty())
+      PublishHostChanges(data.outputParameterChanges);
+    ApplyPendingParameters();
 
     // The precision set up decides. A block in another precision is not read, since its arrays
     // would be taken for samples of the wrong width; the host gets silence instead.
@@ -178,7 +224,7 @@ void IEffectVST3::ReportSilence(ProcessData& data, bool bypassed) {
     data.outputs[0].silenceFlags = 1;
 }
 
-void IEffectVST3::ApplyParameterChanges(IParameterChanges& changes) {
+void IEffectVST3::CollectHostChanges(IParameterChanges& changes) {
   const int32 count = changes.getParameterCount();
   for (int32 i = 0; i < count; ++i) {
     IParamValueQueue* queue = changes.getParameterData(i);
@@ -190,22 +236,61 @@ void IEffectVST3::ApplyParameterChanges(IParameterChanges& changes) {
     if (points <= 0 || queue->getPoint(points - 1, offset, value) != kResultOk ||
         !TakeHostValue(value))
       continue;
-    ApplyHostChange(queue->getParameterId(), value);
+    const ParamID id = queue->getParameterId();
+    if (id == kBypassParamId) {
+      hostChanges.SetBypass(value > 0.5);
+    } else if (id == kPresetParamId) {
+      if (PresetCount() > 0)
+        hostChanges.SetPreset(PresetForValue(value, PresetCount()));
+    } else if (id < static_cast<ParamID>(ParameterCount())) {
+      hostChanges.SetParameter(static_cast<int>(id), value);
+    }
   }
 }
 
-void IEffectVST3::ApplyHostChange(ParamID id, double value) {
-  if (id == kBypassParamId) {
-    SetProcessorBypass(value > 0.5);
-  } else if (id == kPresetParamId) {
-    LoadPreset(PresetForValue(value, PresetCount()));
-  } else if (id < static_cast<ParamID>(ParameterCount())) {
-    const int index = static_cast<int>(id);
-    ParameterAt(index).SetNormalizedValue(value);
+void IEffectVST3::PublishHostChanges(IParameterChanges* output) {
+  bool presetLoaded = false;
+  {
+    TriedLock guard(*this);
+    if (!guard.Owned()) {
+      // Another thread holds the model: the changes wait for the next block, which tries again,
+      // and this one goes on with the settings it has.
+      deferredPublishes.fetch_add(1, std::memory_order_relaxed);
+      return;
+    }
+    // Published once, also when applying them throws: a change the effect refuses is not tried
+    // again every block.
+    struct ClearOnExit {
+      HostChangeList& list;
+      ~ClearOnExit() { list.Clear(); }
+    } clear{hostChanges};
+    if (hostChanges.Preset() >= 0)
+      presetLoaded = LoadPreset(hostChanges.Preset());
     // An editor that shows nowhere is brought up to date when it shows again.
-    if (IEditorGraphics* editor = ShowingEditor())
-      editor->UpdateControlsFromParam(index, value, true);
-    ParameterChangedLocked(index);  // process() holds the lock
+    IEditorGraphics* editor = ShowingEditor();
+    for (int i = 0; i < hostChanges.ParameterCount(); ++i) {
+      if (!hostChanges.HasParameter(i))
+        continue;
+      const double value = hostChanges.Parameter(i);
+      ParameterAt(i).SetNormalizedValue(value);
+      if (editor)
+        editor->UpdateControlsFromParam(i, value, true);
+      ParameterChanged(i);  // the processing state is this thread's
+    }
+    if (hostChanges.Bypass() >= 0)
+      SetProcessorBypass(hostChanges.Bypass() != 0);
+  }
+  if (presetLoaded && output)
+    ReportParameterValues(*output);
+}
+
+void IEffectVST3::ReportParameterValues(IParameterChanges& output) {
+  for (int i = 0; i < ParameterCount(); ++i) {
+    int32 queueIndex = 0;
+    IParamValueQueue* queue = output.addParameterData(static_cast<ParamID>(i), queueIndex);
+    int32 pointIndex = 0;
+    if (queue)
+      queue->addPoint(0, ParameterAt(i).GetNormalizedValue(), pointIndex);
   }
 }
 

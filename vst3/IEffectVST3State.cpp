@@ -39,19 +39,19 @@ bool WriteAll(IBStream& stream, unsigned char* buffer, int32 size) {
 
 }  // namespace
 
-tresult PLUGIN_API IEffectVST3::getState(IBStream* state) {
+tresult PLUGIN_API IEffectVST3::getState(IBStream* state) noexcept {
   return WriteState(state);
 }
-tresult PLUGIN_API IEffectVST3::setState(IBStream* state) {
+tresult PLUGIN_API IEffectVST3::setState(IBStream* state) noexcept {
   return ReadState(state);
 }
-tresult PLUGIN_API IEffectVST3::getProcessorState(IBStream* state) {
+tresult PLUGIN_API IEffectVST3::getProcessorState(IBStream* state) noexcept {
   return WriteState(state);
 }
-tresult PLUGIN_API IEffectVST3::setProcessorState(IBStream* state) {
+tresult PLUGIN_API IEffectVST3::setProcessorState(IBStream* state) noexcept {
   return ReadState(state);
 }
-tresult PLUGIN_API IEffectVST3::setComponentState(IBStream*) {
+tresult PLUGIN_API IEffectVST3::setComponentState(IBStream*) noexcept {
   return kNotImplemented;
 }
 
@@ -60,7 +60,7 @@ tresult PLUGIN_API IEffectVST3::setComponentState(IBStream*) {
 tresult IEffectVST3::WriteState(IBStream* stream) {
   if (!stream)
     return kInvalidArgument;
-  return GuardedCall([&] {
+  return GuardedCall("getState", [&] {
     IStateChunk chunk;
     chunk.Reserve(8 * ParameterCount());  // so the copy under the lock need not allocate
     uint32_t flag = 0;
@@ -83,7 +83,7 @@ tresult IEffectVST3::WriteState(IBStream* stream) {
 tresult IEffectVST3::ReadState(IBStream* stream) {
   if (!stream)
     return kInvalidArgument;
-  return GuardedCall([&] {
+  return GuardedCall("setState", [&] {
     // The current state tells the chunk's size S.
     IStateChunk incoming;
     incoming.Reserve(8 * ParameterCount());
@@ -99,15 +99,20 @@ tresult IEffectVST3::ReadState(IBStream* stream) {
       return kResultFalse;
     unsigned char bypass[4];
     const bool bypassArrived = ReadAll(*stream, bypass, 4) == 4;
-    IEffectLock guard(*this);
-    LoadState(incoming, 0);
-    RefreshEditorControls();
-    if (!bypassArrived)
-      return kResultFalse;  // parameters loaded, bypass kept
-    const uint32_t flag = static_cast<uint32_t>(bypass[0]) | static_cast<uint32_t>(bypass[1]) << 8 |
-                          static_cast<uint32_t>(bypass[2]) << 16 |
-                          static_cast<uint32_t>(bypass[3]) << 24;
-    SetProcessorBypass(flag != 0);
-    return kResultOk;
+    {
+      IEffectLock guard(*this);
+      LoadState(incoming, 0);
+      RefreshEditorControls();
+      if (bypassArrived) {
+        const uint32_t flag =
+            static_cast<uint32_t>(bypass[0]) | static_cast<uint32_t>(bypass[1]) << 8 |
+            static_cast<uint32_t>(bypass[2]) << 16 | static_cast<uint32_t>(bypass[3]) << 24;
+        SetProcessorBypass(flag != 0);
+      }
+    }
+    // Hosts show the values they read last: they read them again now (the lock is free, so a
+    // host that asks for them on this call finds them).
+    TellHostValuesChanged();
+    return bypassArrived ? kResultOk : kResultFalse;  // without it: parameters loaded, bypass kept
   });
 }

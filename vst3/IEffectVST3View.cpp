@@ -1,5 +1,6 @@
 #include "vst3/IEffectVST3View.h"
 
+#include "platform/target/TargetPlatform.h"
 #include "vst3/GuardedCall.h"
 #include "vst3/IEffectVST3.h"
 
@@ -9,7 +10,7 @@ using namespace vst;
 
 namespace {
 
-#ifdef _WIN32
+#if VELMORA_PLATFORM_WINDOWS
 constexpr FIDString kWindowType = kPlatformTypeHWND;
 constexpr bool kNeedsRunLoop = false;
 #else
@@ -45,11 +46,11 @@ bool IEffectVST3View::isTypeOf(const char8* name, bool askBaseClass) const {
   return namesEqual(name, "IEffectVST3View") || (askBaseClass && CPluginView::isTypeOf(name, true));
 }
 
-tresult PLUGIN_API IEffectVST3View::isPlatformTypeSupported(FIDString type) {
+tresult PLUGIN_API IEffectVST3View::isPlatformTypeSupported(FIDString type) noexcept {
   return plugin.GetEditor() && IsWindowType(type) ? kResultTrue : kResultFalse;
 }
 
-tresult PLUGIN_API IEffectVST3View::attached(void* parent, FIDString type) {
+tresult PLUGIN_API IEffectVST3View::attached(void* parent, FIDString type) noexcept {
   return GuardedCall([&] {
     IEditorGraphics* editor = plugin.GetEditor();
     if (!editor)
@@ -80,7 +81,7 @@ tresult PLUGIN_API IEffectVST3View::attached(void* parent, FIDString type) {
   });
 }
 
-tresult PLUGIN_API IEffectVST3View::removed() {
+tresult PLUGIN_API IEffectVST3View::removed() noexcept {
   const tresult result = GuardedCall([&] {
     if (IEditorGraphics* editor = plugin.GetEditor()) {
       plugin.EditorClosing();
@@ -103,7 +104,7 @@ void IEffectVST3View::Show(bool show) {
   }
 }
 
-tresult PLUGIN_API IEffectVST3View::getSize(ViewRect* size) {
+tresult PLUGIN_API IEffectVST3View::getSize(ViewRect* size) noexcept {
   return GuardedCall([&] {
     const IEditorGraphics* editor = plugin.GetEditor();
     if (!editor)
@@ -115,14 +116,16 @@ tresult PLUGIN_API IEffectVST3View::getSize(ViewRect* size) {
   });
 }
 
-tresult PLUGIN_API IEffectVST3View::onKeyDown(char16 key, int16 /*keyCode*/, int16 /*modifiers*/) {
+tresult PLUGIN_API IEffectVST3View::onKeyDown(char16 key, int16 /*keyCode*/,
+                                              int16 /*modifiers*/) noexcept {
   return GuardedCall([&] {
     IEditorGraphics* editor = plugin.GetEditor();
     return editor && editor->KeyFromHost(key, true) ? kResultTrue : kResultFalse;
   });
 }
 
-tresult PLUGIN_API IEffectVST3View::onKeyUp(char16 key, int16 /*keyCode*/, int16 /*modifiers*/) {
+tresult PLUGIN_API IEffectVST3View::onKeyUp(char16 key, int16 /*keyCode*/,
+                                            int16 /*modifiers*/) noexcept {
   return GuardedCall([&] {
     IEditorGraphics* editor = plugin.GetEditor();
     return editor && editor->KeyFromHost(key, false) ? kResultTrue : kResultFalse;

@@ -20,23 +20,23 @@ public:
 
   // kResultTrue, with an editor, only for this platform's window type: exactly "HWND" on
   // Windows, exactly "X11EmbedWindowID" on Linux.
-  vst::tresult PLUGIN_API isPlatformTypeSupported(vst::FIDString type) override;
+  vst::tresult PLUGIN_API isPlatformTypeSupported(vst::FIDString type) noexcept override;
   // The editor shows (the plug-in's ShowEditor), then its window opens for this platform's type;
   // then, for any type, the plug-in's EditorOpened(). When no window could be made, kResultFalse
   // and the showing undone. An X11 window runs on the host's run loop (from the frame, else the
   // host context): without one, the same.
-  vst::tresult PLUGIN_API attached(void* parent, vst::FIDString type) override;
+  vst::tresult PLUGIN_API attached(void* parent, vst::FIDString type) noexcept override;
   // The plug-in's EditorClosing(), then the window is closed, the run loop let go and the editor
   // no longer shows in this view; the parent is cleared. A view destroyed while attached closes
   // its window on the host's loop and stops showing too.
-  vst::tresult PLUGIN_API removed() override;
+  vst::tresult PLUGIN_API removed() noexcept override;
   // Keys the host forwards: kResultTrue only when the editor used the key.
   vst::tresult PLUGIN_API onKeyDown(vst::char16 key, vst::int16 keyCode,
-                                    vst::int16 modifiers) override;
+                                    vst::int16 modifiers) noexcept override;
   vst::tresult PLUGIN_API onKeyUp(vst::char16 key, vst::int16 keyCode,
-                                  vst::int16 modifiers) override;
+                                  vst::int16 modifiers) noexcept override;
   // (0, 0, editor width, editor height).
-  vst::tresult PLUGIN_API getSize(vst::ViewRect* size) override;
+  vst::tresult PLUGIN_API getSize(vst::ViewRect* size) noexcept override;
 
   IEffectVST3& Plugin() const { return plugin; }
 

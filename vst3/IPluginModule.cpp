@@ -1,5 +1,7 @@
 #include "vst3/IPluginModule.h"
 
+#include "vst3/GuardedCall.h"
+
 #include "platform/vst3sdk/CPluginFactory.h"
 #include "vst3/IEffectVST3.h"
 
@@ -30,9 +32,11 @@ public:
   using CPluginFactory::CPluginFactory;
   // Runs inside release(), which holds the mutex.
   ~ModuleFactory() override { liveFactory = nullptr; }
-  uint32 PLUGIN_API release() override {
-    std::lock_guard<std::mutex> guard(FactoryMutex());
-    return CPluginFactory::release();
+  uint32 PLUGIN_API release() noexcept override {
+    return GuardedValue<uint32>("the factory's release", 1u, [&] {
+      std::lock_guard<std::mutex> guard(FactoryMutex());
+      return CPluginFactory::release();
+    });
   }
 };
 
@@ -126,6 +130,7 @@ IPluginFactory* IPluginModule::GetPluginFactory(const IPluginClass& c) {
     }
     return factory;
   } catch (...) {
+    VELMORA_REPORT_SWALLOWED("GetPluginFactory");
     return nullptr;
   }
 }

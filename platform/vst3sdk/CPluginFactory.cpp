@@ -1,6 +1,8 @@
 #include "platform/vst3sdk/CPluginFactory.h"
 
+#include <cstdio>
 #include <cstring>
+#include <exception>
 #include <new>
 #include <type_traits>
 
@@ -130,7 +132,7 @@ const CPluginFactory::ClassEntry* CPluginFactory::entryAt(int32 index) const {
   return &classes_[static_cast<size_t>(index)];
 }
 
-tresult PLUGIN_API CPluginFactory::queryInterface(const TUID queriedIid, void** obj) {
+tresult PLUGIN_API CPluginFactory::queryInterface(const TUID queriedIid, void** obj) noexcept {
   if (obj == nullptr)
     return kInvalidArgument;
   if (answerQuery<IPluginFactory>(queriedIid, this, obj) ||
@@ -140,18 +142,18 @@ tresult PLUGIN_API CPluginFactory::queryInterface(const TUID queriedIid, void** 
   return FObject::queryInterface(queriedIid, obj);
 }
 
-tresult PLUGIN_API CPluginFactory::getFactoryInfo(PFactoryInfo* info) {
+tresult PLUGIN_API CPluginFactory::getFactoryInfo(PFactoryInfo* info) noexcept {
   if (info == nullptr)
     return kInvalidArgument;
   *info = factoryInfo_;
   return kResultOk;
 }
 
-int32 PLUGIN_API CPluginFactory::countClasses() {
+int32 PLUGIN_API CPluginFactory::countClasses() noexcept {
   return static_cast<int32>(classes_.size());
 }
 
-tresult PLUGIN_API CPluginFactory::getClassInfo(int32 index, PClassInfo* info) {
+tresult PLUGIN_API CPluginFactory::getClassInfo(int32 index, PClassInfo* info) noexcept {
   const ClassEntry* e = entryAt(index);
   if (e == nullptr || info == nullptr)
     return kInvalidArgument;
@@ -162,7 +164,7 @@ tresult PLUGIN_API CPluginFactory::getClassInfo(int32 index, PClassInfo* info) {
   return kResultOk;
 }
 
-tresult PLUGIN_API CPluginFactory::getClassInfo2(int32 index, PClassInfo2* info) {
+tresult PLUGIN_API CPluginFactory::getClassInfo2(int32 index, PClassInfo2* info) noexcept {
   const ClassEntry* e = entryAt(index);
   if (e == nullptr || info == nullptr)
     return kInvalidArgument;
@@ -170,7 +172,7 @@ tresult PLUGIN_API CPluginFactory::getClassInfo2(int32 index, PClassInfo2* info)
   return kResultOk;
 }
 
-tresult PLUGIN_API CPluginFactory::getClassInfoUnicode(int32 index, PClassInfoW* info) {
+tresult PLUGIN_API CPluginFactory::getClassInfoUnicode(int32 index, PClassInfoW* info) noexcept {
   const ClassEntry* e = entryAt(index);
   if (e == nullptr || info == nullptr)
     return kInvalidArgument;
@@ -178,7 +180,8 @@ tresult PLUGIN_API CPluginFactory::getClassInfoUnicode(int32 index, PClassInfoW*
   return kResultOk;
 }
 
-tresult PLUGIN_API CPluginFactory::createInstance(FIDString cid, FIDString iid, void** obj) {
+tresult PLUGIN_API CPluginFactory::createInstance(FIDString cid, FIDString iid,
+                                                  void** obj) noexcept {
   if (obj == nullptr)
     return kInvalidArgument;
   *obj = nullptr;
@@ -192,7 +195,20 @@ tresult PLUGIN_API CPluginFactory::createInstance(FIDString cid, FIDString iid, 
     return kNoInterface;
 
   // The create function and the instance are the plug-in's code: nothing they throw may
-  // reach the host. An instance whose query threw loses the factory's reference.
+  // reach the host. An instance whose query threw loses the factory's reference. Debug builds
+  // say on stderr what was swallowed.
+  const auto reportSwallowed = []() noexcept {
+#ifndef NDEBUG
+    const char* detail = "not a std::exception";
+    try {
+      throw;
+    } catch (const std::exception& e) {
+      detail = e.what();
+    } catch (...) {
+    }
+    std::fprintf(stderr, "velmora: createInstance swallowed an exception: %s\n", detail);
+#endif
+  };
   FUnknown* instance = nullptr;
   const auto dropAfterThrow = [&]() noexcept {
     *obj = nullptr;
@@ -216,15 +232,17 @@ tresult PLUGIN_API CPluginFactory::createInstance(FIDString cid, FIDString iid, 
     }
     return kResultOk;
   } catch (const std::bad_alloc&) {
+    reportSwallowed();
     dropAfterThrow();
     return kOutOfMemory;
   } catch (...) {
+    reportSwallowed();
     dropAfterThrow();
     return kInternalError;
   }
 }
 
-tresult PLUGIN_API CPluginFactory::setHostContext(FUnknown* context) {
+tresult PLUGIN_API CPluginFactory::setHostContext(FUnknown* context) noexcept {
   hostContext_ = IPtr<FUnknown>::share(context);
   return kResultOk;
 }

@@ -31,19 +31,19 @@ public:
   bool isTypeOf(const char8* name, bool askBaseClass = true) const override;
 
   // FUnknown: FUnknown, IPluginFactory, IPluginFactory2, IPluginFactory3.
-  tresult PLUGIN_API queryInterface(const TUID queriedIid, void** obj) override;
+  tresult PLUGIN_API queryInterface(const TUID queriedIid, void** obj) noexcept override;
   VST_REFCOUNT_METHODS(FObject)
 
-  tresult PLUGIN_API getFactoryInfo(PFactoryInfo* info) override;
-  int32 PLUGIN_API countClasses() override;
-  tresult PLUGIN_API getClassInfo(int32 index, PClassInfo* info) override;
+  tresult PLUGIN_API getFactoryInfo(PFactoryInfo* info) noexcept override;
+  int32 PLUGIN_API countClasses() noexcept override;
+  tresult PLUGIN_API getClassInfo(int32 index, PClassInfo* info) noexcept override;
   // Unknown class or interface: kNoInterface with a null result. A create function that
   // throws is answered kOutOfMemory or kInternalError, also with a null result.
-  tresult PLUGIN_API createInstance(FIDString cid, FIDString iid, void** obj) override;
-  tresult PLUGIN_API getClassInfo2(int32 index, PClassInfo2* info) override;
-  tresult PLUGIN_API getClassInfoUnicode(int32 index, PClassInfoW* info) override;
+  tresult PLUGIN_API createInstance(FIDString cid, FIDString iid, void** obj) noexcept override;
+  tresult PLUGIN_API getClassInfo2(int32 index, PClassInfo2* info) noexcept override;
+  tresult PLUGIN_API getClassInfoUnicode(int32 index, PClassInfoW* info) noexcept override;
   // Keeps the context with a reference (null forgets it).
-  tresult PLUGIN_API setHostContext(FUnknown* context) override;
+  tresult PLUGIN_API setHostContext(FUnknown* context) noexcept override;
 
 private:
   struct ClassEntry {

@@ -26,21 +26,21 @@ public:
   bool isTypeOf(const char8* name, bool askBaseClass = true) const override;
 
   // FUnknown: FUnknown and IPlugView.
-  tresult PLUGIN_API queryInterface(const TUID queriedIid, void** obj) override;
+  tresult PLUGIN_API queryInterface(const TUID queriedIid, void** obj) noexcept override;
   VST_REFCOUNT_METHODS(FObject)
 
-  tresult PLUGIN_API isPlatformTypeSupported(FIDString type) override;  // kResultFalse
-  tresult PLUGIN_API attached(void* parent, FIDString type) override;
-  tresult PLUGIN_API removed() override;
-  tresult PLUGIN_API onWheel(float distance) override;
-  tresult PLUGIN_API onKeyDown(char16 key, int16 keyCode, int16 modifiers) override;
-  tresult PLUGIN_API onKeyUp(char16 key, int16 keyCode, int16 modifiers) override;
-  tresult PLUGIN_API getSize(ViewRect* size) override;
-  tresult PLUGIN_API onSize(ViewRect* newSize) override;  // stores a given rectangle
-  tresult PLUGIN_API onFocus(TBool state) override;
-  tresult PLUGIN_API setFrame(IPlugFrame* frame) override;
-  tresult PLUGIN_API canResize() override;
-  tresult PLUGIN_API checkSizeConstraint(ViewRect* rect) override;
+  tresult PLUGIN_API isPlatformTypeSupported(FIDString type) noexcept override;  // kResultFalse
+  tresult PLUGIN_API attached(void* parent, FIDString type) noexcept override;
+  tresult PLUGIN_API removed() noexcept override;
+  tresult PLUGIN_API onWheel(float distance) noexcept override;
+  tresult PLUGIN_API onKeyDown(char16 key, int16 keyCode, int16 modifiers) noexcept override;
+  tresult PLUGIN_API onKeyUp(char16 key, int16 keyCode, int16 modifiers) noexcept override;
+  tresult PLUGIN_API getSize(ViewRect* size) noexcept override;
+  tresult PLUGIN_API onSize(ViewRect* newSize) noexcept override;  // stores a given rectangle
+  tresult PLUGIN_API onFocus(TBool state) noexcept override;
+  tresult PLUGIN_API setFrame(IPlugFrame* frame) noexcept override;
+  tresult PLUGIN_API canResize() noexcept override;
+  tresult PLUGIN_API checkSizeConstraint(ViewRect* rect) noexcept override;
 
 private:
   ViewRect rect_;

@@ -45,10 +45,10 @@ bool answerQuery(const TUID queried, I* iface, void** obj) {
 }  // namespace vst
 
 // A class that adds interfaces to an FObject-derived base must fill their FUnknown slots too.
-#define VST_REFCOUNT_METHODS(Base)              \
-  ::vst::uint32 PLUGIN_API addRef() override {  \
-    return Base::addRef();                      \
-  }                                             \
-  ::vst::uint32 PLUGIN_API release() override { \
-    return Base::release();                     \
+#define VST_REFCOUNT_METHODS(Base)                       \
+  ::vst::uint32 PLUGIN_API addRef() noexcept override {  \
+    return Base::addRef();                               \
+  }                                                      \
+  ::vst::uint32 PLUGIN_API release() noexcept override { \
+    return Base::release();                              \
   }

@@ -1,17 +1,18 @@
 // A 16-byte class or interface ID built from its four 32-bit words.
-// The byte order is the OS's: COM GUID order under _WIN32, plain big-endian elsewhere, so
+// The byte order is the OS's: COM GUID order on Windows, plain big-endian elsewhere, so
 // the text form (the four words in hex) is the same on every OS. Compare as raw bytes only.
 #pragma once
 
 #include <cstring>
 
+#include "platform/target/TargetPlatform.h"
 #include "platform/vst3sdk/VstTypes.h"
 
 namespace vst {
 
 enum class TuidByteOrder { Guid, BigEndian };
 
-#ifdef _WIN32
+#if VELMORA_PLATFORM_WINDOWS
 constexpr TuidByteOrder kNativeTuidByteOrder = TuidByteOrder::Guid;
 #else
 constexpr TuidByteOrder kNativeTuidByteOrder = TuidByteOrder::BigEndian;

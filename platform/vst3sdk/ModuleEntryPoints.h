@@ -2,9 +2,10 @@
 // GetPluginFactory hands its caller one reference to the factory.
 #pragma once
 
+#include "platform/target/TargetPlatform.h"
 #include "platform/vst3sdk/IPluginFactory.h"
 
-#ifdef _WIN32
+#if VELMORA_PLATFORM_WINDOWS
 #define VST_MODULE_EXPORT extern "C" __declspec(dllexport)
 #else
 #define VST_MODULE_EXPORT extern "C" __attribute__((visibility("default")))

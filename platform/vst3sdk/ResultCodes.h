@@ -1,11 +1,12 @@
 // tresult values. They follow the OS, not the compiler: a mingw build is a Windows build.
 #pragma once
 
+#include "platform/target/TargetPlatform.h"
 #include "platform/vst3sdk/VstTypes.h"
 
 namespace vst {
 
-#ifdef _WIN32
+#if VELMORA_PLATFORM_WINDOWS
 enum : tresult {
   kNoInterface = static_cast<tresult>(0x80004002u),
   kResultOk = 0,

@@ -15,7 +15,8 @@ bool SingleComponentEffect::isTypeOf(const char8* name, bool askBaseClass) const
          (askBaseClass && FObject::isTypeOf(name, true));
 }
 
-tresult PLUGIN_API SingleComponentEffect::queryInterface(const TUID queriedIid, void** obj) {
+tresult PLUGIN_API SingleComponentEffect::queryInterface(const TUID queriedIid,
+                                                         void** obj) noexcept {
   if (obj == nullptr)
     return kInvalidArgument;
   if (answerQuery<IComponent>(queriedIid, this, obj) ||
@@ -30,7 +31,7 @@ tresult PLUGIN_API SingleComponentEffect::queryInterface(const TUID queriedIid, 
 
 // --- IPluginBase
 
-tresult PLUGIN_API SingleComponentEffect::initialize(FUnknown* context) {
+tresult PLUGIN_API SingleComponentEffect::initialize(FUnknown* context) noexcept {
   if (initialized_)
     return kResultFalse;
   initialized_ = true;
@@ -38,7 +39,7 @@ tresult PLUGIN_API SingleComponentEffect::initialize(FUnknown* context) {
   return kResultOk;
 }
 
-tresult PLUGIN_API SingleComponentEffect::terminate() {
+tresult PLUGIN_API SingleComponentEffect::terminate() noexcept {
   parameters.removeAll();
   audioInputs.clear();
   audioOutputs.clear();
@@ -53,11 +54,11 @@ tresult PLUGIN_API SingleComponentEffect::terminate() {
 
 // --- IComponent
 
-tresult PLUGIN_API SingleComponentEffect::getControllerClassId(TUID) {
+tresult PLUGIN_API SingleComponentEffect::getControllerClassId(TUID) noexcept {
   return kNotImplemented;
 }
 
-tresult PLUGIN_API SingleComponentEffect::setIoMode(IoMode) {
+tresult PLUGIN_API SingleComponentEffect::setIoMode(IoMode) noexcept {
   return kNotImplemented;
 }
 
@@ -69,25 +70,25 @@ BusList* SingleComponentEffect::getBusList(MediaType type, BusDirection dir) {
   return nullptr;
 }
 
-int32 PLUGIN_API SingleComponentEffect::getBusCount(MediaType type, BusDirection dir) {
+int32 PLUGIN_API SingleComponentEffect::getBusCount(MediaType type, BusDirection dir) noexcept {
   const BusList* list = getBusList(type, dir);
   return list != nullptr ? list->size() : 0;
 }
 
 tresult PLUGIN_API SingleComponentEffect::getBusInfo(MediaType type, BusDirection dir, int32 index,
-                                                     BusInfo& bus) {
+                                                     BusInfo& bus) noexcept {
   const BusList* list = getBusList(type, dir);
   if (list == nullptr || !list->getInfo(index, bus))
     return kInvalidArgument;
   return kResultOk;
 }
 
-tresult PLUGIN_API SingleComponentEffect::getRoutingInfo(RoutingInfo&, RoutingInfo&) {
+tresult PLUGIN_API SingleComponentEffect::getRoutingInfo(RoutingInfo&, RoutingInfo&) noexcept {
   return kNotImplemented;
 }
 
 tresult PLUGIN_API SingleComponentEffect::activateBus(MediaType type, BusDirection dir, int32 index,
-                                                      TBool state) {
+                                                      TBool state) noexcept {
   const BusList* list = getBusList(type, dir);
   Bus* bus = list != nullptr ? list->at(index) : nullptr;
   if (bus == nullptr)
@@ -96,15 +97,15 @@ tresult PLUGIN_API SingleComponentEffect::activateBus(MediaType type, BusDirecti
   return kResultOk;
 }
 
-tresult PLUGIN_API SingleComponentEffect::setActive(TBool) {
+tresult PLUGIN_API SingleComponentEffect::setActive(TBool) noexcept {
   return kResultOk;
 }
 
-tresult PLUGIN_API SingleComponentEffect::setProcessorState(IBStream*) {
+tresult PLUGIN_API SingleComponentEffect::setProcessorState(IBStream*) noexcept {
   return kNotImplemented;
 }
 
-tresult PLUGIN_API SingleComponentEffect::getProcessorState(IBStream*) {
+tresult PLUGIN_API SingleComponentEffect::getProcessorState(IBStream*) noexcept {
   return kNotImplemented;
 }
 
@@ -113,7 +114,7 @@ tresult PLUGIN_API SingleComponentEffect::getProcessorState(IBStream*) {
 tresult PLUGIN_API SingleComponentEffect::setBusArrangements(SpeakerArrangement* inputs,
                                                              int32 numIns,
                                                              SpeakerArrangement* outputs,
-                                                             int32 numOuts) {
+                                                             int32 numOuts) noexcept {
   if (numIns < 0 || numOuts < 0 || (numIns > 0 && inputs == nullptr) ||
       (numOuts > 0 && outputs == nullptr))
     return kInvalidArgument;
@@ -134,7 +135,7 @@ tresult PLUGIN_API SingleComponentEffect::setBusArrangements(SpeakerArrangement*
 }
 
 tresult PLUGIN_API SingleComponentEffect::getBusArrangement(BusDirection dir, int32 index,
-                                                            SpeakerArrangement& arr) {
+                                                            SpeakerArrangement& arr) noexcept {
   const BusList* list = getBusList(kAudio, dir);
   const auto* bus = list != nullptr ? dynamic_cast<const AudioBus*>(list->at(index)) : nullptr;
   if (bus == nullptr)
@@ -143,50 +144,51 @@ tresult PLUGIN_API SingleComponentEffect::getBusArrangement(BusDirection dir, in
   return kResultOk;
 }
 
-tresult PLUGIN_API SingleComponentEffect::canProcessSampleSize(int32 symbolicSampleSize) {
+tresult PLUGIN_API SingleComponentEffect::canProcessSampleSize(int32 symbolicSampleSize) noexcept {
   return symbolicSampleSize == kSample32 ? kResultTrue : kResultFalse;
 }
 
-uint32 PLUGIN_API SingleComponentEffect::getLatencySamples() {
+uint32 PLUGIN_API SingleComponentEffect::getLatencySamples() noexcept {
   return 0;
 }
 
-tresult PLUGIN_API SingleComponentEffect::setupProcessing(ProcessSetup& setup) {
+tresult PLUGIN_API SingleComponentEffect::setupProcessing(ProcessSetup& setup) noexcept {
   processSetup = setup;
   return kResultOk;
 }
 
-tresult PLUGIN_API SingleComponentEffect::setProcessing(TBool) {
+tresult PLUGIN_API SingleComponentEffect::setProcessing(TBool) noexcept {
   return kNotImplemented;
 }
 
-tresult PLUGIN_API SingleComponentEffect::process(ProcessData&) {
+tresult PLUGIN_API SingleComponentEffect::process(ProcessData&) noexcept {
   return kNotImplemented;
 }
 
-uint32 PLUGIN_API SingleComponentEffect::getTailSamples() {
+uint32 PLUGIN_API SingleComponentEffect::getTailSamples() noexcept {
   return kNoTail;
 }
 
 // --- IEditController
 
-tresult PLUGIN_API SingleComponentEffect::setComponentState(IBStream*) {
+tresult PLUGIN_API SingleComponentEffect::setComponentState(IBStream*) noexcept {
   return kNotImplemented;
 }
 
-tresult PLUGIN_API SingleComponentEffect::setState(IBStream*) {
+tresult PLUGIN_API SingleComponentEffect::setState(IBStream*) noexcept {
   return kNotImplemented;
 }
 
-tresult PLUGIN_API SingleComponentEffect::getState(IBStream*) {
+tresult PLUGIN_API SingleComponentEffect::getState(IBStream*) noexcept {
   return kNotImplemented;
 }
 
-int32 PLUGIN_API SingleComponentEffect::getParameterCount() {
+int32 PLUGIN_API SingleComponentEffect::getParameterCount() noexcept {
   return parameters.getParameterCount();
 }
 
-tresult PLUGIN_API SingleComponentEffect::getParameterInfo(int32 paramIndex, ParameterInfo& info) {
+tresult PLUGIN_API SingleComponentEffect::getParameterInfo(int32 paramIndex,
+                                                           ParameterInfo& info) noexcept {
   const Parameter* p = parameters.getParameterByIndex(paramIndex);
   if (p == nullptr)
     return kResultFalse;
@@ -196,7 +198,7 @@ tresult PLUGIN_API SingleComponentEffect::getParameterInfo(int32 paramIndex, Par
 
 tresult PLUGIN_API SingleComponentEffect::getParamStringByValue(ParamID id,
                                                                 ParamValue valueNormalized,
-                                                                String128 string) {
+                                                                String128 string) noexcept {
   if (string == nullptr)
     return kInvalidArgument;
   const Parameter* p = parameters.getParameter(id);
@@ -206,8 +208,8 @@ tresult PLUGIN_API SingleComponentEffect::getParamStringByValue(ParamID id,
   return kResultOk;
 }
 
-tresult PLUGIN_API SingleComponentEffect::getParamValueByString(ParamID id, TChar* string,
-                                                                ParamValue& valueNormalized) {
+tresult PLUGIN_API SingleComponentEffect::getParamValueByString(
+    ParamID id, TChar* string, ParamValue& valueNormalized) noexcept {
   if (string == nullptr)
     return kInvalidArgument;
   const Parameter* p = parameters.getParameter(id);
@@ -216,24 +218,25 @@ tresult PLUGIN_API SingleComponentEffect::getParamValueByString(ParamID id, TCha
   return p->fromString(string, valueNormalized) ? kResultOk : kResultFalse;
 }
 
-ParamValue PLUGIN_API SingleComponentEffect::normalizedParamToPlain(ParamID id,
-                                                                    ParamValue valueNormalized) {
+ParamValue PLUGIN_API
+SingleComponentEffect::normalizedParamToPlain(ParamID id, ParamValue valueNormalized) noexcept {
   const Parameter* p = parameters.getParameter(id);
   return p != nullptr ? p->toPlain(valueNormalized) : valueNormalized;
 }
 
-ParamValue PLUGIN_API SingleComponentEffect::plainParamToNormalized(ParamID id,
-                                                                    ParamValue plainValue) {
+ParamValue PLUGIN_API
+SingleComponentEffect::plainParamToNormalized(ParamID id, ParamValue plainValue) noexcept {
   const Parameter* p = parameters.getParameter(id);
   return p != nullptr ? p->toNormalized(plainValue) : plainValue;
 }
 
-ParamValue PLUGIN_API SingleComponentEffect::getParamNormalized(ParamID id) {
+ParamValue PLUGIN_API SingleComponentEffect::getParamNormalized(ParamID id) noexcept {
   const Parameter* p = parameters.getParameter(id);
   return p != nullptr ? p->getNormalized() : 0.0;
 }
 
-tresult PLUGIN_API SingleComponentEffect::setParamNormalized(ParamID id, ParamValue value) {
+tresult PLUGIN_API SingleComponentEffect::setParamNormalized(ParamID id,
+                                                             ParamValue value) noexcept {
   Parameter* p = parameters.getParameter(id);
   if (p == nullptr)
     return kResultFalse;
@@ -241,34 +244,34 @@ tresult PLUGIN_API SingleComponentEffect::setParamNormalized(ParamID id, ParamVa
   return kResultOk;
 }
 
-tresult PLUGIN_API SingleComponentEffect::setComponentHandler(IComponentHandler* handler) {
+tresult PLUGIN_API SingleComponentEffect::setComponentHandler(IComponentHandler* handler) noexcept {
   if (componentHandler.get() == handler)
     return kResultTrue;
   componentHandler = IPtr<IComponentHandler>::share(handler);
   return kResultOk;
 }
 
-IPlugView* PLUGIN_API SingleComponentEffect::createView(FIDString) {
+IPlugView* PLUGIN_API SingleComponentEffect::createView(FIDString) noexcept {
   return nullptr;
 }
 
 // --- IEditController2
 
-tresult PLUGIN_API SingleComponentEffect::setKnobMode(KnobMode) {
+tresult PLUGIN_API SingleComponentEffect::setKnobMode(KnobMode) noexcept {
   return kResultFalse;
 }
 
-tresult PLUGIN_API SingleComponentEffect::openHelp(TBool) {
+tresult PLUGIN_API SingleComponentEffect::openHelp(TBool) noexcept {
   return kResultFalse;
 }
 
-tresult PLUGIN_API SingleComponentEffect::openAboutBox(TBool) {
+tresult PLUGIN_API SingleComponentEffect::openAboutBox(TBool) noexcept {
   return kResultFalse;
 }
 
 // --- IConnectionPoint
 
-tresult PLUGIN_API SingleComponentEffect::connect(IConnectionPoint* other) {
+tresult PLUGIN_API SingleComponentEffect::connect(IConnectionPoint* other) noexcept {
   if (other == nullptr)
     return kInvalidArgument;
   if (peerConnection)
@@ -277,14 +280,14 @@ tresult PLUGIN_API SingleComponentEffect::connect(IConnectionPoint* other) {
   return kResultOk;
 }
 
-tresult PLUGIN_API SingleComponentEffect::disconnect(IConnectionPoint* other) {
+tresult PLUGIN_API SingleComponentEffect::disconnect(IConnectionPoint* other) noexcept {
   if (other == nullptr || other != peerConnection.get())
     return kInvalidArgument;
   peerConnection.reset();
   return kResultOk;
 }
 
-tresult PLUGIN_API SingleComponentEffect::notify(IMessage*) {
+tresult PLUGIN_API SingleComponentEffect::notify(IMessage*) noexcept {
   return kResultFalse;
 }
 

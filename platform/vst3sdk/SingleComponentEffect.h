@@ -35,66 +35,68 @@ public:
 
   // FUnknown: FUnknown, IPluginBase, IComponent, IAudioProcessor, IEditController,
   // IEditController2 and IConnectionPoint, all from one object.
-  tresult PLUGIN_API queryInterface(const TUID queriedIid, void** obj) override;
+  tresult PLUGIN_API queryInterface(const TUID queriedIid, void** obj) noexcept override;
   VST_REFCOUNT_METHODS(FObject)
 
   // IPluginBase. initialize keeps the context (with a reference); a second call answers kResultFalse.
   // terminate empties parameters and buses, releases handler, context and peer; processSetup stays.
-  tresult PLUGIN_API initialize(FUnknown* context) override;
-  tresult PLUGIN_API terminate() override;
+  tresult PLUGIN_API initialize(FUnknown* context) noexcept override;
+  tresult PLUGIN_API terminate() noexcept override;
 
   // IComponent
   tresult PLUGIN_API
-  getControllerClassId(TUID classId) override;  // kNotImplemented: no separate controller
-  tresult PLUGIN_API setIoMode(IoMode mode) override;
-  int32 PLUGIN_API getBusCount(MediaType type, BusDirection dir) override;
+  getControllerClassId(TUID classId) noexcept override;  // kNotImplemented: no separate controller
+  tresult PLUGIN_API setIoMode(IoMode mode) noexcept override;
+  int32 PLUGIN_API getBusCount(MediaType type, BusDirection dir) noexcept override;
   tresult PLUGIN_API getBusInfo(MediaType type, BusDirection dir, int32 index,
-                                BusInfo& bus) override;
-  tresult PLUGIN_API getRoutingInfo(RoutingInfo& inInfo, RoutingInfo& outInfo) override;
+                                BusInfo& bus) noexcept override;
+  tresult PLUGIN_API getRoutingInfo(RoutingInfo& inInfo, RoutingInfo& outInfo) noexcept override;
   tresult PLUGIN_API activateBus(MediaType type, BusDirection dir, int32 index,
-                                 TBool state) override;
-  tresult PLUGIN_API setActive(TBool state) override;
-  tresult PLUGIN_API setProcessorState(IBStream* state) override;
-  tresult PLUGIN_API getProcessorState(IBStream* state) override;
+                                 TBool state) noexcept override;
+  tresult PLUGIN_API setActive(TBool state) noexcept override;
+  tresult PLUGIN_API setProcessorState(IBStream* state) noexcept override;
+  tresult PLUGIN_API getProcessorState(IBStream* state) noexcept override;
 
   // IAudioProcessor
   tresult PLUGIN_API setBusArrangements(SpeakerArrangement* inputs, int32 numIns,
-                                        SpeakerArrangement* outputs, int32 numOuts) override;
+                                        SpeakerArrangement* outputs,
+                                        int32 numOuts) noexcept override;
   tresult PLUGIN_API getBusArrangement(BusDirection dir, int32 index,
-                                       SpeakerArrangement& arr) override;
-  tresult PLUGIN_API canProcessSampleSize(int32 symbolicSampleSize) override;
-  uint32 PLUGIN_API getLatencySamples() override;
-  tresult PLUGIN_API setupProcessing(ProcessSetup& setup) override;
-  tresult PLUGIN_API setProcessing(TBool state) override;
-  tresult PLUGIN_API process(ProcessData& data) override;
-  uint32 PLUGIN_API getTailSamples() override;
+                                       SpeakerArrangement& arr) noexcept override;
+  tresult PLUGIN_API canProcessSampleSize(int32 symbolicSampleSize) noexcept override;
+  uint32 PLUGIN_API getLatencySamples() noexcept override;
+  tresult PLUGIN_API setupProcessing(ProcessSetup& setup) noexcept override;
+  tresult PLUGIN_API setProcessing(TBool state) noexcept override;
+  tresult PLUGIN_API process(ProcessData& data) noexcept override;
+  uint32 PLUGIN_API getTailSamples() noexcept override;
 
   // IEditController
-  tresult PLUGIN_API setComponentState(IBStream* state) override;
-  tresult PLUGIN_API setState(IBStream* state) override;
-  tresult PLUGIN_API getState(IBStream* state) override;
-  int32 PLUGIN_API getParameterCount() override;
-  tresult PLUGIN_API getParameterInfo(int32 paramIndex, ParameterInfo& info) override;
+  tresult PLUGIN_API setComponentState(IBStream* state) noexcept override;
+  tresult PLUGIN_API setState(IBStream* state) noexcept override;
+  tresult PLUGIN_API getState(IBStream* state) noexcept override;
+  int32 PLUGIN_API getParameterCount() noexcept override;
+  tresult PLUGIN_API getParameterInfo(int32 paramIndex, ParameterInfo& info) noexcept override;
   tresult PLUGIN_API getParamStringByValue(ParamID id, ParamValue valueNormalized,
-                                           String128 string) override;
+                                           String128 string) noexcept override;
   tresult PLUGIN_API getParamValueByString(ParamID id, TChar* string,
-                                           ParamValue& valueNormalized) override;
-  ParamValue PLUGIN_API normalizedParamToPlain(ParamID id, ParamValue valueNormalized) override;
-  ParamValue PLUGIN_API plainParamToNormalized(ParamID id, ParamValue plainValue) override;
-  ParamValue PLUGIN_API getParamNormalized(ParamID id) override;
-  tresult PLUGIN_API setParamNormalized(ParamID id, ParamValue value) override;
-  tresult PLUGIN_API setComponentHandler(IComponentHandler* handler) override;
-  IPlugView* PLUGIN_API createView(FIDString name) override;
+                                           ParamValue& valueNormalized) noexcept override;
+  ParamValue PLUGIN_API normalizedParamToPlain(ParamID id,
+                                               ParamValue valueNormalized) noexcept override;
+  ParamValue PLUGIN_API plainParamToNormalized(ParamID id, ParamValue plainValue) noexcept override;
+  ParamValue PLUGIN_API getParamNormalized(ParamID id) noexcept override;
+  tresult PLUGIN_API setParamNormalized(ParamID id, ParamValue value) noexcept override;
+  tresult PLUGIN_API setComponentHandler(IComponentHandler* handler) noexcept override;
+  IPlugView* PLUGIN_API createView(FIDString name) noexcept override;
 
   // IEditController2
-  tresult PLUGIN_API setKnobMode(KnobMode mode) override;
-  tresult PLUGIN_API openHelp(TBool onlyCheck) override;
-  tresult PLUGIN_API openAboutBox(TBool onlyCheck) override;
+  tresult PLUGIN_API setKnobMode(KnobMode mode) noexcept override;
+  tresult PLUGIN_API openHelp(TBool onlyCheck) noexcept override;
+  tresult PLUGIN_API openAboutBox(TBool onlyCheck) noexcept override;
 
   // IConnectionPoint
-  tresult PLUGIN_API connect(IConnectionPoint* other) override;
-  tresult PLUGIN_API disconnect(IConnectionPoint* other) override;
-  tresult PLUGIN_API notify(IMessage* message) override;
+  tresult PLUGIN_API connect(IConnectionPoint* other) noexcept override;
+  tresult PLUGIN_API disconnect(IConnectionPoint* other) noexcept override;
+  tresult PLUGIN_API notify(IMessage* message) noexcept override;
 
   // Plug-in to host: forwarded to the component handler; kResultFalse without one.
   tresult beginEdit(ParamID id);

@@ -2,9 +2,11 @@
 // Everything is sized explicitly: `long` differs between Win64 and Linux.
 #pragma once
 
+#include "platform/target/TargetPlatform.h"
+
 #include <cstdint>
 
-#ifdef _WIN32
+#if VELMORA_PLATFORM_WINDOWS
 #define PLUGIN_API __stdcall
 #else
 #define PLUGIN_API

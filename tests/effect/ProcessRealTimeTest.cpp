@@ -2,6 +2,8 @@
 // silence (and says so in the silence flags), and the audio thread never waits for the host's
 // slow calls made from the user-interface thread.
 #include "effect/Velmora.h"
+#include "framework/FourCharCode.h"
+#include "framework/IEffectLock.h"
 #include "platform/vst3sdk/IPtr.h"
 #include "testing/Noise.h"
 #include "tools/vst3host/ComponentHandler.h"
@@ -182,6 +184,89 @@ TEST(ProcessRealTime, TheAudioThreadNeverWaitsForTheHostsSlowCalls) {
               waits.size(), longest, static_cast<long>(stalled));
   EXPECT_LE(stalled, static_cast<long>(waits.size() / 100))
       << "the audio thread waited for the host's calls; longest wait " << longest << " us";
+}
+
+// State transfers while the audio thread processes: a getState right after a setState answers
+// that very state, whole (never half of one and half of the other), block or no block between.
+TEST(ProcessRealTime, AGetStateRightAfterASetStateAnswersThatState) {
+  Hosted hosted(kSample32, 64);
+  std::vector<uint8> states[2];
+  for (int k = 0; k < 2; ++k) {
+    hosted.effect->SetParameterFromEditor(0, 0.2 + 0.5 * k);
+    hosted.effect->SetParameterFromEditor(2, 0.7 - 0.5 * k);
+    auto saved = IPtr<host::MemoryStream>::adopt(new host::MemoryStream);
+    ASSERT_EQ(hosted.controller->getState(saved.get()), kResultOk);
+    states[k] = saved->bytes();
+  }
+  ASSERT_NE(states[0], states[1]);
+  std::atomic<bool> stop{false};
+  std::thread audio([&] {
+    std::vector<float> in = Noise<float>(64, 5), out(64);
+    while (!stop.load()) {
+      host::MonoBlock block(in.data(), out.data(), 64);
+      hosted.processor->process(block.data());
+    }
+  });
+  for (int n = 0; n < 20000; ++n) {
+    auto in = IPtr<host::MemoryStream>::adopt(new host::MemoryStream(states[n % 2]));
+    ASSERT_EQ(hosted.controller->setState(in.get()), kResultOk);
+    auto out = IPtr<host::MemoryStream>::adopt(new host::MemoryStream);
+    ASSERT_EQ(hosted.controller->getState(out.get()), kResultOk);
+    ASSERT_EQ(out->bytes(), states[n % 2]) << "round " << n;
+  }
+  stop = true;
+  audio.join();
+  EXPECT_EQ(hosted.effect->AudioWatch().Waits(), 0);
+}
+
+// The host's changes of a block that finds the plug-in lock held by another thread are not
+// lost and not waited for: the block goes on with the settings it has, and the next one publishes
+// them. A program change then reports the preset's four values in that block's output queues.
+TEST(ProcessRealTime, HostChangesWaitForAFreeLockAndAPresetReportsItsValues) {
+  Hosted hosted(kSample32, 64);
+  std::vector<float> in = Noise<float>(64, 6), out(64);
+  const auto process = [&](host::ParameterChanges* changes, host::ParameterChanges* reported) {
+    host::MonoBlock block(in.data(), out.data(), 64, changes);
+    block.data().outputParameterChanges = reported;
+    EXPECT_EQ(hosted.processor->process(block.data()), kResultOk);
+  };
+  auto changes = IPtr<host::ParameterChanges>::adopt(new host::ParameterChanges);
+  auto reported = IPtr<host::ParameterChanges>::adopt(new host::ParameterChanges);
+  changes->addChange(FourCharCode("prst"), 0, 2 / 3.0);  // "All pass"
+  std::atomic<bool> held{false}, release{false};
+  std::thread other([&] {
+    IEffectLock guard(*hosted.effect);
+    held = true;
+    while (!release)
+      std::this_thread::yield();
+  });
+  while (!held)
+    std::this_thread::yield();
+  process(changes.get(), reported.get());
+  EXPECT_EQ(hosted.effect->GetCurrentPreset(), 0) << "published while another thread held the lock";
+  EXPECT_EQ(reported->getParameterCount(), 0);
+  EXPECT_EQ(hosted.effect->DeferredPublishes(), 1);
+  release = true;
+  other.join();
+  process(nullptr, reported.get());
+  EXPECT_EQ(hosted.effect->GetCurrentPreset(), 2);
+  EXPECT_EQ(hosted.effect->DelayFilter().GetFeedback(), -0.1);
+  ASSERT_EQ(reported->getParameterCount(), 4);
+  for (int32 q = 0; q < 4; ++q) {
+    IParamValueQueue* queue = reported->getParameterData(q);
+    ASSERT_NE(queue, nullptr);
+    const ParamID id = queue->getParameterId();
+    ASSERT_EQ(queue->getPointCount(), 1) << id;
+    int32 offset = -1;
+    ParamValue value = -1.0;
+    ASSERT_EQ(queue->getPoint(0, offset, value), kResultOk);
+    EXPECT_EQ(offset, 0);
+    EXPECT_EQ(value, hosted.controller->getParamNormalized(id)) << id;
+  }
+  EXPECT_EQ(hosted.controller->normalizedParamToPlain(1, hosted.controller->getParamNormalized(1)),
+            10.0);  // "Blend" of "All pass"
+  EXPECT_EQ(hosted.effect->AudioWatch().Waits(), 0);
+  EXPECT_EQ(hosted.effect->RefusedBlocks(), 0);
 }
 
 }  // namespace

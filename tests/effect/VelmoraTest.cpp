@@ -7,7 +7,7 @@
 #include "dsp/UniversalFixedDelayLineFilter.h"
 #include "effect/Velmora.h"
 #include "effect/VelmoraConstants.h"
-#include "framework/IEffectLock.h"
+#include "framework/IProcessingLock.h"
 
 #include <gtest/gtest.h>
 
@@ -585,29 +585,42 @@ TEST(Velmora, LoadedStateReachesTheFilter) {
   ExpectSettings(effect, {44100, 0.0, 1.0, -0.9}, "clamped");
 }
 
-// Parameter changes that bypass the base's own locked paths still serialise with the audio
-// block: the thread sanitizer reports a race otherwise.
-TEST(Velmora, ParameterChangesAndPreparationTakeTheLock) {
-  Velmora effect;
-  effect.SetMaxBlockSize(256);
-  std::atomic<bool> done{false};
-  std::thread audio([&] {
-    std::vector<double> in = Noise(256, 4), out(256);
-    double* ins[] = {in.data()};
-    double* outs[] = {out.data()};
-    while (!done.load()) {
-      IEffectLock guard(effect);
-      effect.ProcessBlock(ins, outs, 256);
+// The filters are the processing state: another thread's changes reach them through the base
+// (SyncParameter, set-up under the processing lock) and never meet an audio block, active or not;
+// the thread sanitizer reports a race otherwise. The audio thread only tries the lock: a block
+// that finds it taken is refused, never waited for.
+TEST(Velmora, ChangesFromAnotherThreadNeverMeetABlock) {
+  for (const bool active : {true, false}) {
+    SCOPED_TRACE(active ? "active" : "not active");
+    Velmora effect;
+    effect.SetMaxBlockSize(256);
+    effect.SetAudioActive(active);
+    std::atomic<bool> done{false};
+    std::atomic<int> blocks{0};
+    std::thread audio([&] {
+      std::vector<double> in = Noise(256, 4), out(256);
+      double* ins[] = {in.data()};
+      double* outs[] = {out.data()};
+      while (!done.load() || blocks.load() < 20) {
+        if (!effect.BeginAudioBlock())
+          continue;
+        effect.ApplyPendingParameters();
+        effect.ProcessBlock(ins, outs, 256);
+        effect.EndAudioBlock();
+        blocks.fetch_add(1);
+      }
+    });
+    for (int k = 0; k < 2000; ++k) {
+      effect.SetParameterFromEditor(k % 4, (k % 10) / 10.0);
+      if (k % 100 == 0) {
+        IProcessingLock guard(effect);
+        effect.PrepareToProcess();
+      }
     }
-  });
-  for (int k = 0; k < 2000; ++k) {
-    effect.GetParameter(k % 4)->SetNormalizedValue((k % 10) / 10.0);
-    effect.ParameterChanged(k % 4);
-    if (k % 100 == 0)
-      effect.PrepareToProcess();
+    done = true;
+    audio.join();
+    EXPECT_EQ(effect.AudioWatch().Waits(), 0);
   }
-  done = true;
-  audio.join();
 }
 
 }  // namespace

@@ -262,27 +262,27 @@ TEST(Parameter, FormatValueNumbers) {
 }
 
 // The text is what "%d" (of the value truncated) and "%.*f" write in the C locale, byte for byte
-// at every precision, halves rounded as printf rounds the exact binary value; and it stays so
-// under a locale with a decimal comma.
+// at every precision, halves rounded as printf rounds the exact binary value (but for the sign of
+// a zero, below); and it stays so under a locale with a decimal comma.
 TEST(Parameter, FormatValueIsThePrintfTextOfTheCLocaleInAnyLocale) {
   struct Row {
     double x;
     int precision;
     const char* expected;  // null: only compared with printf
-  } rows[] =
-      {
-          {250.075, 1, "250.1"},  // the worked example: just above the half in binary
-          {2.25, 1, "2.2"},       // an exact half: to even
-          {0.125, 2, "0.12"},        {0.375, 2, "0.38"},
-          {2.675, 2, "2.67"},                             // just below the half in binary
-          {1.0005, 3, nullptr},      {-0.05, 1, "-0.1"},  // -0.05000000000000000277
-          {-0.04, 1, "-0.0"},        {-0.0, 2, "-0.00"},
-          {1234567.891, 6, nullptr}, {0.5, 0, "0"},
-          {-2.7, 0, "-2"},           {99999.5, 0, "99999"},
-          {1e300, 1, nullptr},  // cut to the buffer
-          {-1e-7, 6, "-0.000000"},   {kNaN, 2, nullptr},
-          {kInf, 3, "inf"},          {-kInf, 1, "-inf"},
-      };
+  } rows
+      [] =
+          {
+              {250.075, 1, "250.1"},  // the worked example: just above the half in binary
+              {2.25, 1, "2.2"},       // an exact half: to even
+              {0.125, 2, "0.12"},        {0.375, 2, "0.38"},
+              {2.675, 2, "2.67"},                             // just below the half in binary
+              {1.0005, 3, nullptr},      {-0.05, 1, "-0.1"},  // -0.05000000000000000277
+              {1234567.891, 6, nullptr}, {0.5, 0, "0"},
+              {-2.7, 0, "-2"},           {99999.5, 0, "99999"},
+              {1e300, 1, nullptr},  // cut to the buffer
+              {kNaN, 2, nullptr},        {kInf, 3, "inf"},
+              {-kInf, 1, "-inf"},
+          };
   const double steps[] = {1.0, 0.1, 0.01, 0.001, 1e-4, 1e-5, 1e-6};
   const auto texts = [&] {
     std::vector<std::string> out;
@@ -317,6 +317,25 @@ TEST(Parameter, FormatValueIsThePrintfTextOfTheCLocaleInAnyLocale) {
   std::snprintf(printed, sizeof printed, "%.1f", 250.075);
   ASSERT_STREQ(printed, "250,1");  // the locale is in force
   EXPECT_EQ(texts(), plain);
+}
+
+// A value whose text rounds to zero is written as zero, without the sign printf gives it.
+TEST(Parameter, AValueThatRoundsToZeroIsWrittenWithoutASign) {
+  const struct {
+    double x;
+    int precision;
+    const char* expected;
+  } rows[] = {{-1e-7, 6, "0.000000"}, {-0.004, 2, "0.00"},  {-0.0, 2, "0.00"},
+              {-0.04, 1, "0.0"},      {-0.06, 1, "-0.1"},   {-0.7, 0, "0"},
+              {-0.0, 0, "0"},         {-0.0049, 2, "0.00"}, {-0.0051, 2, "-0.01"}};
+  const double steps[] = {1.0, 0.1, 0.01, 0.001, 1e-4, 1e-5, 1e-6};
+  for (const auto& r : rows) {
+    IParameter p;
+    p.DefineDouble("x", 0.0, -10.0, 10.0, steps[r.precision], "", "", 1.0);
+    char text[32];
+    p.FormatValue(r.x, false, text, sizeof text, true);
+    EXPECT_STREQ(text, r.expected) << r.x << " at precision " << r.precision;
+  }
 }
 
 TEST(Parameter, FormatValueNeverOverrunsTheBuffer) {

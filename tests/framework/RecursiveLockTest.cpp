@@ -19,15 +19,6 @@ bool OtherThreadTakes(RecursiveLock& lock) {
   return taken;
 }
 
-TEST(RecursiveLock, EachThreadHasItsOwnToken) {
-  const void* mine = ThisThreadToken();
-  const void* other = nullptr;
-  std::thread([&] { other = ThisThreadToken(); }).join();
-  EXPECT_NE(mine, nullptr);
-  EXPECT_NE(other, mine);
-  EXPECT_EQ(ThisThreadToken(), mine);
-}
-
 TEST(RecursiveLock, TheOwnerTakesItAgainAndOnlyTheLastReleaseFreesIt) {
   RecursiveLock lock;
   lock.lock();
@@ -65,8 +56,7 @@ TEST(RecursiveLock, ExcludesOtherThreads) {
   EXPECT_EQ(count, 4 * 20000);
 }
 
-// A waiter whose holder keeps the lock far longer than the spinning and yielding last goes on
-// to sleep and still gets it, as soon as it is free.
+// A waiter whose holder keeps the lock a long time gets it as soon as it is free.
 TEST(RecursiveLock, AWaiterGetsItAfterALongHold) {
   RecursiveLock lock;
   std::atomic<bool> held{false};
@@ -84,6 +74,42 @@ TEST(RecursiveLock, AWaiterGetsItAfterALongHold) {
   EXPECT_TRUE(released);
   lock.unlock();
   holder.join();
+}
+
+// The watch sees every lock() on the audio thread that waited, with the time it waited, and
+// nothing else: not a re-entry, not a wait on another thread, not a failed try.
+TEST(RecursiveLock, TheWatchCountsOnlyTheAudioThreadsWaits) {
+  AudioThreadWatch watch;
+  RecursiveLock lock(&watch);
+  std::atomic<bool> held{false};
+  std::atomic<bool> release{false};
+  std::thread other([&] {
+    lock.lock();
+    held = true;
+    while (!release)
+      std::this_thread::yield();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    lock.unlock();
+  });
+  while (!held)
+    std::this_thread::yield();
+  EXPECT_FALSE(lock.try_lock());
+  std::thread([&] {  // another thread ran the blocks so far
+    watch.NoteAudioThread();
+  })
+      .join();
+  EXPECT_FALSE(watch.IsAudioThread());
+  watch.NoteAudioThread();  // this thread runs the audio blocks from now on
+  EXPECT_TRUE(watch.IsAudioThread());
+  EXPECT_EQ(watch.Waits(), 0);
+  release = true;
+  lock.lock();  // waits about 5 ms for the other thread
+  lock.lock();  // a re-entry: no wait
+  lock.unlock();
+  lock.unlock();
+  other.join();
+  EXPECT_EQ(watch.Waits(), 1);
+  EXPECT_GE(watch.WaitedNanoseconds(), 1000000);
 }
 
 }  // namespace

@@ -66,26 +66,35 @@ std::string Reports(const std::string& log) {
   return reports;
 }
 
+// One headless session: its rate, its one job (see ardour-render.lua) and what came of it. Ardour
+// 7.3's exporter corrupts its heap now and then, with its own plug-ins too (about one session in
+// ten exporting once, more than half of those exporting six times): every job has a session of
+// its own, they all run at once, and RunLua runs a crashed one again.
 constexpr const char* kVst3 = "VST3:Velmora";
 constexpr const char* kLv2Mono = "LV2:urn:velmora:mono";
 
-// One headless session: its plug-in and rate, its jobs (see ardour-render.lua) and what came of
-// them.
 struct Session {
-  std::string plugin;
+  std::string plugin;  // see ardour-render.lua
   int rate = 0;
-  std::vector<std::string> jobs;
+  std::string job;
   std::string folder;
   int status = -1;
   std::string reports;
   std::string log;
 
-  std::string Output(size_t job) const {
-    return folder + "/out-" + std::to_string(job + 1) + ".wav";
+  std::string Output() const { return folder + "/out-1.wav"; }
+  // The value of Ardour's control `label` after the job, from its report; NaN when not reported.
+  double Value(const std::string& label) const {
+    std::istringstream lines(reports);
+    const std::string key = "  VALUE 1 " + label + "=";
+    for (std::string line; std::getline(lines, line);)
+      if (line.rfind(key, 0) == 0)
+        return std::stod(line.substr(key.size()));
+    return std::numeric_limits<double>::quiet_NaN();
   }
 };
 
-// The jobs of the 48 kHz session, in order.
+// The jobs of the 48 kHz sessions, in order.
 enum Job48 {
   kDefaults,
   kPreset0,
@@ -93,12 +102,19 @@ enum Job48 {
   kPreset2,
   kPreset3,
   kTenMilliseconds,
-  kReloaded,  // 10 ms, then "Feedback" 45 %, then the session saved and loaded again
+  kReloaded,  // "Delay" 10 ms and "Feedback" 45 %, then the session saved and loaded again
   kJobs48
 };
 
-// One workspace for the whole suite: the renders need the scan's cache. The two sessions, at
-// 48 and 96 kHz, run at the same time: each costs a few seconds of Ardour's own start-up.
+Session MakeSession(const char* plugin, int rate, const std::string& job) {
+  Session session;
+  session.plugin = plugin;
+  session.rate = rate;
+  session.job = job;
+  return session;
+}
+
+// One workspace for the whole suite: the renders need the scan's cache.
 class Ardour : public ::testing::Test {
 protected:
   static void SetUpTestSuite() {
@@ -110,28 +126,25 @@ protected:
     for (const auto& preset : kPresets)
       jobs48.push_back(std::string("preset=") + preset.name);
     jobs48.push_back(std::string("preset=") + kPresets[0].name + "|Delay=10");
-    jobs48.push_back("Feedback=45|reload");
-    const std::pair<const char*, int> made[] = {{kVst3, 48000}, {kVst3, 96000}, {kLv2Mono, 48000}};
-    sessions_.resize(std::size(made));
-    for (size_t i = 0; i < sessions_.size(); ++i) {
-      sessions_[i].plugin = made[i].first;
-      sessions_[i].rate = made[i].second;
-      sessions_[i].jobs = made[i].second == 48000 ? jobs48 : std::vector<std::string>{"-"};
-    }
+    jobs48.push_back("Delay=10|Feedback=45|reload");
+    // The 48 kHz jobs through the VST 3 plug-in and through the LV2 one.
+    for (const char* plugin : {kVst3, kLv2Mono})
+      for (const std::string& job : jobs48)
+        sessions_.push_back(MakeSession(plugin, 48000, job));
+    sessions_.push_back(MakeSession(kVst3, 96000, "-"));
     std::vector<double> impulse(kFrames, 0.0);
     impulse[0] = 1.0;
     std::vector<std::thread> running;
-    for (Session& session : sessions_) {
-      const bool lv2 = session.plugin.rfind("LV2:", 0) == 0;
-      session.folder = workspace_->File(std::string(lv2 ? "lv2" : "vst3") + "-at-" +
-                                        std::to_string(session.rate));
+    for (size_t k = 0; k < sessions_.size(); ++k) {
+      Session& session = sessions_[k];
+      session.folder = workspace_->File("session-" + std::to_string(k));
       std::filesystem::create_directories(session.folder);
       VelmoraRender::WriteFloatWav(session.folder + "/input.wav", impulse, session.rate, 32);
       running.emplace_back([&session] {
-        std::vector<std::string> args = {session.folder, std::to_string(session.rate),
-                                         "1024",         std::to_string(kFrames),
-                                         kExportPreset,  session.plugin};
-        args.insert(args.end(), session.jobs.begin(), session.jobs.end());
+        const std::vector<std::string> args = {session.folder, std::to_string(session.rate),
+                                               "1024",         std::to_string(kFrames),
+                                               kExportPreset,  session.plugin,
+                                               session.job};
         const std::string log = session.folder + "/ardour.log";
         session.status = workspace_->RunLua(
             VELMORA_ARDOUR_SCRIPT, args, VELMORA_ARDOUR_EXPORT_FORMATS, session.folder + "/config",
@@ -145,12 +158,12 @@ protected:
   }
   static void TearDownTestSuite() { workspace_.reset(); }
 
-  // The session of `plugin` at `rate`, which must have run.
-  static const Session& At(int rate, const std::string& plugin = kVst3) {
+  // The session of job `job` at `rate` through `plugin`, which must have run.
+  static const Session& At(int rate, size_t job = 0, const std::string& plugin = kVst3) {
     for (const Session& s : sessions_) {
-      if (s.rate == rate && s.plugin == plugin) {
-        EXPECT_EQ(s.status, 0) << "luasession failed for " << plugin << " at " << rate
-                               << " Hz; its log:\n"
+      if (s.rate == rate && s.plugin == plugin && job-- == 0) {
+        EXPECT_EQ(s.status, 0) << "luasession failed for " << plugin << " at " << rate << " Hz ("
+                               << s.job << "); its log:\n"
                                << s.log;
         return s;
       }
@@ -167,9 +180,9 @@ std::unique_ptr<ArdourWorkspace> Ardour::workspace_;
 std::string Ardour::cache_;
 std::vector<Session> Ardour::sessions_;
 
-// Ardour's render of job `job`, at the session's rate and the length of the input.
-std::vector<double> Rendered(const Session& session, size_t job) {
-  const VelmoraRender::MonoAudio out = VelmoraRender::ReadMonoAudio(session.Output(job));
+// Ardour's render of the session's job, at the session's rate and the length of the input.
+std::vector<double> Rendered(const Session& session) {
+  const VelmoraRender::MonoAudio out = VelmoraRender::ReadMonoAudio(session.Output());
   EXPECT_EQ(out.sampleRate, session.rate);
   EXPECT_EQ(out.samples.size(), static_cast<size_t>(kFrames));
   return out.samples;
@@ -220,7 +233,7 @@ TEST_F(Ardour, TheDefaultsEchoOneMillisecondLaterAtEveryRate) {
     SCOPED_TRACE(rate);
     const Session& session = At(rate);
     std::cout << "Ardour reported at " << rate << " Hz:\n" << session.reports;
-    EXPECT_EQ(Rendered(session, kDefaults), Echo(echo, 0.5));
+    EXPECT_EQ(Rendered(session), Echo(echo, 0.5));
   }
 }
 
@@ -241,12 +254,20 @@ std::vector<std::string> Reported(const Session& session, const std::string& kin
 TEST_F(Ardour, ListsTheFactoryPresetsAndRendersEachExactly) {
   ASSERT_FALSE(cache_.empty()) << "no scan, so Ardour cannot see the plug-in";
   const Session& session = At(48000);
-  std::vector<std::string> expectedList;
+  std::string listed, expectedList;
+  std::istringstream reports(session.reports);
+  for (std::string line; std::getline(reports, line);)
+    if (line.rfind("  PRESET ", 0) == 0)
+      listed += line.substr(9) + "\n";
   for (const auto& preset : kPresets)
-    expectedList.push_back(preset.name);
-  std::sort(expectedList.begin(), expectedList.end());
-  EXPECT_EQ(Reported(session, "PRESET"), expectedList);
-  EXPECT_EQ(Reported(At(48000, kLv2Mono), "PRESET"), expectedList) << "the LV2 plug-in's list";
+    expectedList += std::string(preset.name) + "\n";
+  EXPECT_EQ(listed, expectedList);
+  // The LV2 plug-in's list, as the bundle describes it (in another order).
+  std::vector<std::string> names;
+  for (const auto& preset : kPresets)
+    names.push_back(preset.name);
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(Reported(At(48000, 0, kLv2Mono), "PRESET"), names);
 
   std::vector<double> impulse(kFrames, 0.0);
   impulse[0] = 1.0;
@@ -264,35 +285,51 @@ TEST_F(Ardour, ListsTheFactoryPresetsAndRendersEachExactly) {
     for (double& x : expected)
       if (std::abs(x) < std::numeric_limits<float>::min())
         x = 0.0;
-    EXPECT_EQ(Rendered(session, kPreset0 + static_cast<size_t>(k)), expected);
+    EXPECT_EQ(Rendered(At(48000, kPreset0 + static_cast<size_t>(k))), expected);
   }
 }
 
 // "Delay" set to 10 ms through Ardour's own parameter path: 480 samples at 48 kHz.
 TEST_F(Ardour, TenMillisecondsSetThroughArdourAre480Samples) {
   ASSERT_FALSE(cache_.empty()) << "no scan, so Ardour cannot see the plug-in";
-  EXPECT_EQ(Rendered(At(48000), kTenMilliseconds), Echo(480, 0.5));
+  EXPECT_EQ(Rendered(At(48000, kTenMilliseconds)), Echo(480, 0.5));
+}
+
+// A preset chosen from Ardour's menu tells Ardour its values: Ardour's own controls (its generic
+// editor and automation lanes) show the preset's four values, so a touch pass writes no old one.
+TEST_F(Ardour, APresetChosenInArdourShowsItsValuesInArdoursControls) {
+  ASSERT_FALSE(cache_.empty()) << "no scan, so Ardour cannot see the plug-in";
+  const char* labels[] = {"Delay", "Blend", "Feedforward", "Feedback"};
+  for (int n = 0; n < 8; ++n) {
+    const int k = n % 4;
+    const char* plugin = n < 4 ? kVst3 : kLv2Mono;
+    SCOPED_TRACE(std::string(plugin) + ", " + kPresets[k].name);
+    const Session& session = At(48000, kPreset0 + static_cast<size_t>(k), plugin);
+    const double values[] = {kPresets[k].delay, kPresets[k].blend, kPresets[k].feedforward,
+                             kPresets[k].feedback};
+    for (int i = 0; i < 4; ++i)  // Ardour keeps a control's position in single precision
+      EXPECT_NEAR(session.Value(labels[i]), values[i], 1e-4) << labels[i] << "\n"
+                                                             << session.reports;
+  }
 }
 
 // Ardour finds the LV2 bundle's plug-in (mono in, mono out) beside the VST 3 one.
 TEST_F(Ardour, FindsTheLv2PluginsOfTheBundle) {
-  const std::vector<std::string> found = Reported(At(48000, kLv2Mono), "FOUND");
+  const std::vector<std::string> found = Reported(At(48000, 0, kLv2Mono), "FOUND");
   const std::string mono = "LV2 name=\"Velmora\" id=\"urn:velmora:mono\" in=1 out=1";
   EXPECT_NE(std::find(found.begin(), found.end(), mono), found.end())
       << "Ardour found:\n"
-      << At(48000, kLv2Mono).reports;
+      << At(48000, 0, kLv2Mono).reports;
 }
 
 // Every job rendered through the LV2 plug-in (the defaults, each preset picked from Ardour's list,
 // "Delay" set through Ardour, a reloaded session) is the VST 3 plug-in's render, bit for bit.
 TEST_F(Ardour, RendersThroughLv2WhatItRendersThroughVst3) {
   ASSERT_FALSE(cache_.empty()) << "no scan, so Ardour cannot see the VST 3 plug-in";
-  const Session& vst3 = At(48000);
-  const Session& lv2 = At(48000, kLv2Mono);
-  std::cout << "Ardour reported for LV2:\n" << lv2.reports;
+  std::cout << "Ardour reported for LV2:\n" << At(48000, 0, kLv2Mono).reports;
   for (size_t job = 0; job < kJobs48; ++job) {
-    SCOPED_TRACE(vst3.jobs[job]);
-    EXPECT_EQ(Rendered(lv2, job), Rendered(vst3, job));
+    SCOPED_TRACE(At(48000, job).job);
+    EXPECT_EQ(Rendered(At(48000, job, kLv2Mono)), Rendered(At(48000, job)));
   }
 }
 
@@ -313,9 +350,9 @@ TEST_F(Ardour, AReloadedSessionKeepsTheSetting) {
       x = 0.0;
   for (const char* plugin : {kVst3, kLv2Mono}) {
     SCOPED_TRACE(plugin);
-    const Session& session = At(48000, plugin);
+    const Session& session = At(48000, kReloaded, plugin);
     EXPECT_NE(session.reports.find("RELOADED"), std::string::npos) << session.reports;
-    EXPECT_EQ(Rendered(session, kReloaded), expected);
+    EXPECT_EQ(Rendered(session), expected);
   }
 }
 

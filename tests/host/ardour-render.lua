@@ -11,8 +11,10 @@
 -- "preset=NAME" selects that preset as a user does, from Ardour's preset list, and "NAME=VALUE"
 -- sets a parameter to a plain value through Ardour, and "reload" saves the session, closes it and
 -- loads it again, taking the plug-in as the session brought it back, in that order. Ardour's preset list is
--- reported once ("PRESET name"). Every report line starts with "VELMORA "; any failure ends the
--- script with error(), so luasession exits non-zero.
+-- reported once ("PRESET name"), and after each job the values of Ardour's controls
+-- ("VALUE k LABEL=VALUE"). Every report line starts with "VELMORA "; any failure ends the script
+-- with error(), so luasession exits non-zero. Ardour 7.3 corrupts its heap now and then when one
+-- session exports more than once (also with its own plug-ins): give it one job per session.
 
 local folder, rate, block, frames, exportPreset = arg[1], tonumber(arg[2]), tonumber(arg[3]), tonumber(arg[4]), arg[5]
 local pluginType, pluginName = (arg[6] or ""):match("^(%u+%d?):(.+)$")
@@ -161,13 +163,14 @@ local plugin = processor:to_insert():plugin(0)
 report("PLUGIN name=%q maker=%q", plugin:name(), plugin:maker())
 
 -- Ardour's parameter index of each label, as a user sees them in the generic editor.
-local indexOf = {}
+local indexOf, labelAt = {}, {}
 local index = 0
 while true do
   local id, found = plugin:nth_parameter(index, true)
   if not found[2] then break end
   local _, descriptor = plugin:get_parameter_descriptor(id, ARDOUR.ParameterDescriptor())
   indexOf[descriptor[2].label] = index
+  labelAt[index] = descriptor[2].label
   index = index + 1
 end
 
@@ -234,6 +237,10 @@ for k, job in ipairs(jobs) do
   -- The changes reach the plug-in in process calls. Generous: a loaded machine may be slow, and
   -- the wait ends as soon as the calls have run.
   if not ARDOUR.LuaAPI.wait_for_process_callback(8, 20000) then fail("the engine stopped processing") end
+  -- What Ardour's own controls (its generic editor, its automation lanes) hold now.
+  for at = 0, index - 1 do
+    report("VALUE %d %s=%.9g", k, labelAt[at], ARDOUR.LuaAPI.get_processor_param(processor, at, true))
+  end
   local export = Session:simple_export()  -- one per file: a used one exports nothing more
   if not export:set_preset(exportPreset) then fail("no export preset %s on ARDOUR_EXPORT_FORMATS_PATH", exportPreset) end
   export:set_folder(folder .. "/export")

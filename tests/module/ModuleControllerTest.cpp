@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <random>
+#include <string>
 
 namespace moduletest {
 namespace {
@@ -96,20 +98,94 @@ TEST_F(ModuleTest, TextsDoNotFollowTheProcessLocale) {
   }
 }
 
-TEST_F(ModuleTest, ConversionsAndTextsAgreeForEveryParameter) {
+// plainParamToNormalized and normalizedParamToPlain are each other's inverse over every
+// parameter's plain range ("Preset": preset k at k / 3; "Bypass": 0 and 1), and limit values
+// outside it. A host that selects program 1 as plainParamToNormalized("Preset", 1) gets 1 / 3.
+TEST_F(ModuleTest, ConversionsAreInverseForEveryParameterAndLimitOutsideTheRange) {
   Plugin p = CreateReady();
-  for (ParamID id = 0; id < 4; ++id) {
-    for (double v : {0.0, 0.1, 0.25, 0.5, 0.8, 1.0}) {
-      SCOPED_TRACE("id " + std::to_string(id) + " at " + std::to_string(v));
-      const double plain = p.controller->normalizedParamToPlain(id, v);
-      EXPECT_NEAR(p.controller->plainParamToNormalized(id, plain), v, 1e-12);
-      String128 text{};
-      ASSERT_EQ(p.controller->getParamStringByValue(id, v, text), kResultOk);
-      ParamValue back = -1.0;
-      ASSERT_EQ(p.controller->getParamValueByString(id, text, back), kResultOk);
-      // The text has the display precision: back within a display step of v.
-      EXPECT_NEAR(p.controller->normalizedParamToPlain(id, back), plain, 0.051);
-    }
+  constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+  const struct {
+    ParamID id;
+    double plain;       // what the host asks for
+    double normalized;  // plainParamToNormalized
+    double back;        // normalizedParamToPlain of that
+  } rows[] = {
+      {kPresetId, 0, 0.0, 0},        {kPresetId, 1, 1 / 3.0, 1},
+      {kPresetId, 2, 2 / 3.0, 2},    {kPresetId, 3, 1.0, 3},
+      {kPresetId, 1.4, 1 / 3.0, 1},  {kPresetId, 7, 1.0, 3},
+      {kPresetId, -2, 0.0, 0},       {kPresetId, kNaN, 0.0, 0},
+      {kBypassId, 0, 0.0, 0},        {kBypassId, 1, 1.0, 1},
+      {kBypassId, 3, 1.0, 1},        {kBypassId, -1, 0.0, 0},
+      {kDelay, 0.1, 0.0, 0.1},       {kDelay, 250.075, 0.5, 250.075},
+      {kDelay, 1000, 1.0, 1000},     {kDelay, 5000, 1.0, 1000},
+      {kDelay, -5, 0.0, 0.1},        {kBlend, 37.5, 0.375, 37.5},
+      {kBlend, 150, 1.0, 100},       {kFeedforward, -100, 0.0, -100},
+      {kFeedforward, 25, 0.625, 25}, {kFeedforward, -400, 0.0, -100},
+      {kFeedback, -90, 0.0, -90},    {kFeedback, 45, 0.75, 45},
+      {kFeedback, 90, 1.0, 90},      {kFeedback, 91, 1.0, 90},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE("id " + std::to_string(r.id) + ", plain " + std::to_string(r.plain));
+    const double normalized = p.controller->plainParamToNormalized(r.id, r.plain);
+    EXPECT_NEAR(normalized, r.normalized, 1e-12);
+    EXPECT_NEAR(p.controller->normalizedParamToPlain(r.id, normalized), r.back, 1e-9);
+  }
+  // Normalised values outside 0..1 are limited too.
+  const struct {
+    ParamID id;
+    double normalized;
+    double plain;
+  } outside[] = {{kPresetId, 1.5, 3},   {kPresetId, -1, 0},  {kBypassId, 2, 1},
+                 {kBypassId, -1, 0},    {kDelay, 1.5, 1000}, {kDelay, -0.5, 0.1},
+                 {kFeedback, kNaN, -90}};
+  for (const auto& r : outside) {
+    SCOPED_TRACE("id " + std::to_string(r.id) + ", normalised " + std::to_string(r.normalized));
+    EXPECT_NEAR(p.controller->normalizedParamToPlain(r.id, r.normalized), r.plain, 1e-9);
+  }
+}
+
+// A parameter's text reads back as a value whose text is the same, for every parameter: the
+// table holds the values whose text once changed on the way ("-0.00" read back as 0.5, whose text
+// is "0.00"), the loop any values at all.
+TEST_F(ModuleTest, TextToValueToTextIsStableForEveryParameter) {
+  Plugin p = CreateReady();
+  const auto text = [&](ParamID id, double v) {
+    String128 wide{};
+    EXPECT_EQ(p.controller->getParamStringByValue(id, v, wide), kResultOk) << id << " at " << v;
+    return Narrow(wide);
+  };
+  const auto stable = [&](ParamID id, double v) {
+    const std::string first = text(id, v);
+    std::u16string wide(first.begin(), first.end());
+    ParamValue back = -1.0;
+    EXPECT_EQ(p.controller->getParamValueByString(id, wide.data(), back), kResultOk) << first;
+    EXPECT_EQ(text(id, back), first) << "id " << id << " at " << v << " read back as " << back;
+    return first;
+  };
+  const struct {
+    ParamID id;
+    double normalized;
+    const char* text;
+  } rows[] = {
+      {kFeedforward, 0.499999, "0.00"},
+      {kFeedback, 0.499999, "0.00"},
+      {kFeedforward, 0.5000001, "0.00"},
+      {kFeedforward, 0.4999, "-0.02"},
+      {kBlend, 0.0, "0.00"},
+      {kDelay, 0.0, "0.1"},
+      {kDelay, 0.5, "250.1"},
+      {kFeedback, 0.75, "45.00"},
+      {kPresetId, 0.4, "IIR comb filter"},
+      {kBypassId, 0.75, "on"},
+      {kBypassId, 0.5, "off"},
+  };
+  for (const auto& r : rows)
+    EXPECT_EQ(stable(r.id, r.normalized), r.text) << "id " << r.id << " at " << r.normalized;
+  std::mt19937 random(16);
+  std::uniform_real_distribution<double> anywhere(0.0, 1.0);
+  for (ParamID id : {kPresetId, kBypassId, kDelay, kBlend, kFeedforward, kFeedback}) {
+    for (int i = 0; i < 2000; ++i)
+      stable(id, anywhere(random));
   }
 }
 
@@ -135,13 +211,15 @@ TEST_F(ModuleTest, PresetIsAListOfThePresetsNames) {
   EXPECT_EQ(p.controller->getParamValueByString(kPresetId, const_cast<TChar*>(u"delay"), value),
             kResultFalse);  // names are exact
   EXPECT_EQ(value, -1.0);
-  // The bypass stays without texts of the controller's own; its list answers through the SDK.
-  String128 text{};
-  EXPECT_EQ(p.controller->getParamStringByValue(kBypassId, 1.0, text), kResultFalse);
-  ASSERT_EQ(p.controller->getParamValueByString(kBypassId, const_cast<TChar*>(u"on"), value),
-            kResultOk);
-  EXPECT_EQ(value, 1.0);
-  EXPECT_EQ(p.controller->plainParamToNormalized(kPresetId, 2.0), 2.0);  // unchanged
+  // The bypass's texts are its list's, on above one half as the processor takes it.
+  for (const auto& [v, name] :
+       {std::pair<double, const char*>{1.0, "on"}, {0.51, "on"}, {0.5, "off"}, {0.0, "off"}}) {
+    String128 text{};
+    ASSERT_EQ(p.controller->getParamStringByValue(kBypassId, v, text), kResultOk);
+    EXPECT_EQ(Narrow(text), name) << v;
+    ASSERT_EQ(p.controller->getParamValueByString(kBypassId, text, value), kResultOk);
+    EXPECT_EQ(value, std::string(name) == "on" ? 1.0 : 0.0);
+  }
 }
 
 // The controller keeps what the host set on "Bypass" and "Preset" and answers it back; the
@@ -275,8 +353,11 @@ TEST_F(ModuleTest, TheHostsOwnChangesAreNotEchoedToItsHandler) {
   ASSERT_EQ(p.controller->setParamNormalized(kBlend, 0.3), kResultOk);
   auto changes = Changes({{kFeedback, 0.2}, {kBypassId, 1.0}, {kPresetId, 0.25}});
   Render(*p.processor, Impulse(64), kSample64, 64, changes.get());
-  SetState(*p.controller, GetState(*p.controller));
   EXPECT_TRUE(handler->calls().empty());
+  // A state load is not the host's own change of a parameter: the host is told to read them all.
+  SetState(*p.controller, GetState(*p.controller));
+  ASSERT_EQ(handler->calls().size(), 1u);
+  EXPECT_EQ(handler->calls()[0].flags, kParamValuesChanged);
   EXPECT_EQ(p.component->terminate(), kResultOk);
   EXPECT_EQ(RefCount(static_cast<IComponentHandler*>(handler.get())), 1u);  // released at terminate
 }

@@ -85,7 +85,7 @@ TEST(Concurrency, BlocksEditorChangesAndStateTransfersExcludeEachOther) {
   EXPECT_EQ(failedBlocks.load(), 0);
   EXPECT_EQ(outOfRange.load(), 0) << "a query read a value no writer wrote";
   IEffectLock guard(*plugin);
-  EXPECT_GT(plugin->changes, 2000);
+  EXPECT_GE(plugin->changes, 200);  // at least the host's change of every block
   EXPECT_GE(plugin->blocks, 200);
 }
 

@@ -329,6 +329,8 @@ TEST(EffectVST3, SetupProcessing) {
   EXPECT_EQ(plugin->getTailSamples(), 0u);
 }
 
+// What the process call swallows never reaches the host and leaves no lock held; debug builds
+// say on stderr which method swallowed what, release builds say nothing.
 TEST(EffectVST3, AFailingParameterChangeIsContainedAndReleasesTheLock) {
   auto plugin = MakePlugin();
   ASSERT_EQ(plugin->initialize(Host()->asUnknown()), kResultOk);
@@ -337,8 +339,18 @@ TEST(EffectVST3, AFailingParameterChangeIsContainedAndReleasesTheLock) {
   host::ParameterChanges changes;
   changes.addChange(0, 0, 1.0);
   plugin->throwOnChange = true;
+  testing::internal::CaptureStderr();
   EXPECT_EQ(ProcessWith(*plugin, &changes), kInternalError);
+  const std::string reported = testing::internal::GetCapturedStderr();
   EXPECT_TRUE(LockIsFree(*plugin));
+  EXPECT_EQ(plugin->RefusedBlocks(), 0);  // the processing lock was released too
+  plugin->throwOnChange = false;
+  EXPECT_EQ(ProcessWith(*plugin, &changes), kResultOk);
+#ifdef NDEBUG
+  EXPECT_EQ(reported, "");
+#else
+  EXPECT_NE(reported.find("process swallowed an exception"), std::string::npos) << reported;
+#endif
 }
 
 // A plug-in set up for 64-bit blocks, with an editor that logs into `editorLog`.

@@ -25,16 +25,22 @@ FUnknown* createFake(void* context) {
   EXPECT_EQ(context, &gCreated);
   return static_cast<IAudioProcessor*>(new FakeEffect);
 }
-class QueryThrows : public FakeEffect {
+// An object whose queryInterface throws (the plug-in's own classes cannot: theirs are noexcept).
+class QueryThrows : public FObject, public IPluginBase {
 public:
+  QueryThrows() { ++gCreated; }
+  ~QueryThrows() override { ++gDestroyed; }
   tresult PLUGIN_API queryInterface(const TUID, void**) override { throw std::runtime_error("no"); }
+  VST_REFCOUNT_METHODS(FObject)
+  tresult PLUGIN_API initialize(FUnknown*) noexcept override { return kResultOk; }
+  tresult PLUGIN_API terminate() noexcept override { return kResultOk; }
 };
 
 FUnknown* createNothing(void*) {
   return nullptr;
 }
 FUnknown* createQueryThrows(void*) {
-  return static_cast<IAudioProcessor*>(new QueryThrows);
+  return static_cast<IPluginBase*>(new QueryThrows);
 }
 FUnknown* createThrowing(void*) {
   throw std::runtime_error("no");

@@ -29,7 +29,7 @@ public:
     return namesEqual(name, "TestEffect") ||
            (askBaseClass && SingleComponentEffect::isTypeOf(name, true));
   }
-  tresult PLUGIN_API queryInterface(const TUID queriedIid, void** obj) override {
+  tresult PLUGIN_API queryInterface(const TUID queriedIid, void** obj) noexcept override {
     if (obj != nullptr && answerQuery<IProcessContextRequirements>(queriedIid, this, obj))
       return kResultOk;
     return SingleComponentEffect::queryInterface(queriedIid, obj);
@@ -37,7 +37,7 @@ public:
   VST_REFCOUNT_METHODS(SingleComponentEffect)
   uint32 PLUGIN_API getProcessContextRequirements() override { return kNeedTempo; }
 
-  tresult PLUGIN_API initialize(FUnknown* context) override {
+  tresult PLUGIN_API initialize(FUnknown* context) noexcept override {
     const tresult result = SingleComponentEffect::initialize(context);
     if (result != kResultOk)
       return result;
