@@ -35,7 +35,9 @@ void IKnobMultiControlText::MouseDown(int x, int y, const IMouseState& state) {
   if (!textArea.IsEmpty() && textArea.Contains(x, y)) {
     IParameter* parameter = plugin && paramIndex >= 0 ? plugin->GetParameter(paramIndex) : nullptr;
     if (parameter && !promptDisabled && graphics) {
-      graphics->PromptForValue(this, parameter, textArea);
+      // The box covers the read-out as drawn, which may be wider than the control.
+      const IRectangle entryArea(drawArea.left, textArea.top, drawArea.right, textArea.bottom);
+      graphics->PromptForValue(this, parameter, entryArea);
       RequestRedraw();
     }
     return;

@@ -5,6 +5,7 @@
 #include "framework/IEffectLock.h"
 #include "framework/ScopedFlushToZero.h"
 #include "framework/Unexpected.h"
+#include "graphics/IGraphics.h"
 
 #include <algorithm>
 #include <cmath>
@@ -80,9 +81,6 @@ Velmora::Velmora()
     parameter->SetCurveExponent(p.curveExponent);
   }
 
-  // After the parameters it shows and before the presets; never fails hard.
-  BuildVelmoraEditor(*this);
-
   for (const PresetDefinition& p : kPresets)
     DefinePreset(p.name, p.delay, p.blend, p.feedforward, p.feedback);
 
@@ -150,6 +148,10 @@ int64_t Velmora::CurrentTailSamples() {
   // The last echo at or above -120 dB.
   const double last = 1.0 + std::floor(std::log(kTailFloor / first) / std::log(std::abs(g)));
   return delay * std::max<int64_t>(1, static_cast<int64_t>(last));
+}
+
+IEditorGraphics* Velmora::CreateEditor() {
+  return CreateVelmoraEditor(*this);
 }
 
 void Velmora::ParameterChanged(int index) {

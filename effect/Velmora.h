@@ -52,6 +52,8 @@ public:
   // -1, endless, otherwise). Any thread but the audio thread: it reads the values under the
   // plug-in lock, never the filter, which the audio thread owns.
   int64_t CurrentTailSamples() override;
+  // A new editor for a host view: this platform's window host with the effect's layout.
+  IEditorGraphics* CreateEditor() override;
 
   // Read-only views of the chain, for inspection.
   const Quorl::InPointerFilter& Source() const { return source; }

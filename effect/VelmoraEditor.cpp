@@ -85,16 +85,20 @@ IGraphicsHeadless* HeadlessVelmoraEditor(IEffectBase& plugin) {
   return BuildVelmoraEditor(plugin, headless) ? headless : nullptr;
 }
 
-bool BuildVelmoraEditor(IEffectBase& plugin, IGraphics* host) {
-  std::unique_ptr<IGraphics> graphics(host);
-  if (!graphics)
-    return false;
+bool AddVelmoraControls(IGraphics& graphics, IEffectBase& plugin) {
   try {
-    AddControls(*graphics, plugin);
+    AddControls(graphics, plugin);
   } catch (...) {
     VELMORA_UNLESS_OUT_OF_MEMORY("adding the editor's controls");
     return false;  // no memory for a control: no editor rather than half of one
   }
+  return true;
+}
+
+bool BuildVelmoraEditor(IEffectBase& plugin, IGraphics* host) {
+  std::unique_ptr<IGraphics> graphics(host);
+  if (!graphics || !AddVelmoraControls(*graphics, plugin))
+    return false;
   IGraphics* editor = graphics.release();
   try {
     plugin.AttachEditor(editor);
@@ -107,6 +111,8 @@ bool BuildVelmoraEditor(IEffectBase& plugin, IGraphics* host) {
   return true;
 }
 
-void BuildVelmoraEditor(IEffectBase& plugin) {
-  BuildVelmoraEditor(plugin, CreateVelmoraGraphics(plugin, kWidth, kHeight, kFramesPerSecond));
+IGraphics* CreateVelmoraEditor(IEffectBase& plugin) {
+  std::unique_ptr<IGraphics> graphics(
+      CreateVelmoraGraphics(plugin, kWidth, kHeight, kFramesPerSecond));
+  return graphics && AddVelmoraControls(*graphics, plugin) ? graphics.release() : nullptr;
 }

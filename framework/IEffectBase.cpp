@@ -5,6 +5,7 @@
 #include "framework/IProcessingLock.h"
 #include "framework/TextField.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdint>
@@ -124,24 +125,30 @@ void IEffectBase::PushNormalizedValues(IEditorGraphics& graphics) {
     graphics.UpdateControlsFromParam(i, parameters[static_cast<size_t>(i)]->GetNormalizedValue(),
                                      true);
   }
-  editorBehind = false;
 }
 
-void IEffectBase::ShowEditor(bool show) {
+void IEffectBase::ShowEditor(IEditorGraphics& graphics, bool show) {
   IEffectLock guard(*this);
+  const auto found = std::find(shownEditors.begin(), shownEditors.end(), &graphics);
   if (!show) {
-    editorShows = editorShows > 0 ? editorShows - 1 : 0;
+    if (found != shownEditors.end())
+      shownEditors.erase(found);
     return;
   }
-  if (editorShows++ == 0 && editorBehind && editor)
-    PushNormalizedValues(*editor);
+  if (found != shownEditors.end())
+    return;
+  PushNormalizedValues(graphics);
+  graphics.PrepareDrawing();
+  shownEditors.push_back(&graphics);
 }
 
 void IEffectBase::RefreshEditorControls() {
-  if (!editor)
-    return;
   for (int i = 0; i < ParameterCount(); ++i) {
-    editor->UpdateControlsFromParam(i, parameters[static_cast<size_t>(i)]->GetValue(), false);
+    const double value = parameters[static_cast<size_t>(i)]->GetValue();
+    if (editor)
+      editor->UpdateControlsFromParam(i, value, false);
+    for (IEditorGraphics* shown : shownEditors)
+      shown->UpdateControlsFromParam(i, value, false);
   }
 }
 

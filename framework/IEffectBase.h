@@ -85,11 +85,15 @@ public:
   virtual int GetBindingKind() const { return bindingKind; }
   // Takes ownership. Under the lock: every parameter's normalised value to the editor,
   // then PrepareDrawing. A null editor is ignored; a new editor replaces (destroys) the old.
+  // This is the plug-in's own editor (snapshots, tests); host views make theirs with CreateEditor.
   virtual void AttachEditor(IEditorGraphics* graphics);
+  // A new editor for one host view, which owns it (with its window) and destroys it before it
+  // lets the plug-in go. Null when the plug-in has no editor or it cannot be made. Default: none.
+  virtual IEditorGraphics* CreateEditor() { return nullptr; }
   // Stores the latency (negative counts as 0) and resizes and clears the bypass delay line
   // (processing state: under the processing lock).
   virtual void SetLatencySamples(int samples);
-  // Every parameter's plain value to the attached editor; takes no lock.
+  // Every parameter's plain value to the attached editor and to every shown one; takes no lock.
   virtual void RefreshEditorControls();
   virtual void PresetsChanged() {}
   // Stores the host's maximum (negative counts as 0); the scratch buffers become that many zeros,
@@ -192,16 +196,13 @@ public:
   IParameter& ParameterAt(int index) { return *parameters[static_cast<size_t>(index)]; }
   int ParameterCount() const { return static_cast<int>(parameters.size()); }
   IEditorGraphics* GetEditor() const { return editor.get(); }
-  // The editor shows while a host view of it is attached (ShowEditor(true) per view attached,
-  // ShowEditor(false) per view removed); both take the plug-in lock. Host changes from the process
-  // call reach the controls only while it shows: ShowingEditor (called under it) answers null
-  // otherwise and notes that the controls fell behind, and the next showing brings every control
-  // up to its parameter's normalised value before the window opens.
-  void ShowEditor(bool show);
-  IEditorGraphics* ShowingEditor() {
-    editorBehind = editorBehind || editorShows == 0;
-    return editorShows > 0 ? editor.get() : nullptr;
-  }
+  // A view's editor shows while the view is attached: ShowEditor(editor, true) brings every
+  // control up to its parameter's normalised value and prepares drawing, and from then on host
+  // changes from the process call reach it, until ShowEditor(editor, false), which the view calls
+  // before it destroys the editor. Both take the lock; showing twice counts once.
+  void ShowEditor(IEditorGraphics& graphics, bool show);
+  // The editors shown now, for a caller that holds the lock.
+  const std::vector<IEditorGraphics*>& ShownEditors() const { return shownEditors; }
 
   // Distinct non-empty parameter groups; the unit number of a group is its position + 1.
   // Returns the group's position (appending it if new), or -1 for an empty or null group.
@@ -323,8 +324,7 @@ private:
   std::unique_ptr<IBypassDelayLine> bypassDelayLine;
   std::vector<std::string> parameterGroups;
   std::unique_ptr<IEditorGraphics> editor;
-  int editorShows = 0;        // attached views, under the plug-in lock
-  bool editorBehind = false;  // a host change did not reach the controls, under the plug-in lock
+  std::vector<IEditorGraphics*> shownEditors;  // not owned; under the lock
   std::vector<std::unique_ptr<IParameter>> parameters;
   std::vector<std::unique_ptr<IPresetSlot>> presets;
   std::vector<double*> inputs;

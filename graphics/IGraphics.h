@@ -155,6 +155,13 @@ public:
   virtual void CloseEntryBox() = 0;
 
 protected:
+  // Edits are reported in pairs: BeginEdit ends an open edit first, then begins one for
+  // paramIndex (none for a negative index); EndEdit ends the open edit, if any.
+  // SetValueInEdit sets a value from the user inside the open edit of its parameter, else
+  // inside an edit of its own.
+  void BeginEdit(int paramIndex);
+  void EndEdit();
+  void SetValueInEdit(IControl& control, double normalized);
   // For OpenTextEntry, once the box is up: the state becomes EntryIdle.
   void BeginTextEntry(IControl* control, IParameter* parameter);
   // For a window that closes with a box open (the box went with it): the entry is forgotten.
@@ -175,6 +182,7 @@ private:
   int height;
   int framesPerSecond;
   int captureIndex = -1;
+  int editParam = -1;  // the parameter whose edit began and has not ended
   int lastMouseX = 0;
   int lastMouseY = 0;
   IControl* entryControl = nullptr;

@@ -29,7 +29,9 @@ void IGraphics::PromptForValue(IControl* control, IParameter* parameter, const I
       }
       const IMenu* chosen = OpenPopupMenu(menu, area);
       if (chosen && chosen->GetChosenItem() >= 0)
-        control->SetValueFromUser(parameter->NormalizeValue(chosen->GetChosenItem()));
+        SetValueInEdit(*control, parameter->NormalizeValue(chosen->GetChosenItem()));
+      // The menu took the gesture (a window system may keep its release): the edit ends here.
+      EndEdit();
       return;
     }
     char text[kTextSize];
@@ -76,8 +78,8 @@ void IGraphics::CommitEntryText(const char* text) {
   if (!entryControl)
     return;
   if (entryParameter)
-    entryControl->SetValueFromUser(
-        entryParameter->NormalizeValue(EntryTextValue(*entryParameter, text)));
+    SetValueInEdit(*entryControl,
+                   entryParameter->NormalizeValue(EntryTextValue(*entryParameter, text)));
   else
     entryControl->TextFromEntry(text ? text : "");
 }

@@ -51,10 +51,36 @@ void IGraphics::HandleMouseDown(int x, int y, const IMouseState& state) {
       plugin->ShowHostParameterMenu(p, x, y);
       return;
     }
-  } else if (plugin && p >= 0) {
-    plugin->BeginParameterEdit(p);
+  } else {
+    BeginEdit(p);
   }
   control.MouseDown(x, y, state);
+}
+
+void IGraphics::BeginEdit(int paramIndex) {
+  EndEdit();  // one gesture at a time: a press without its release does not leave an edit open
+  if (plugin && paramIndex >= 0) {
+    plugin->BeginParameterEdit(paramIndex);
+    editParam = paramIndex;
+  }
+}
+
+void IGraphics::EndEdit() {
+  const int p = editParam;
+  editParam = -1;
+  if (plugin && p >= 0)
+    plugin->EndParameterEdit(p);
+}
+
+void IGraphics::SetValueInEdit(IControl& control, double normalized) {
+  const int p = control.GetParamIndex();
+  if (p < 0 || p == editParam) {
+    control.SetValueFromUser(normalized);
+    return;
+  }
+  BeginEdit(p);
+  control.SetValueFromUser(normalized);
+  EndEdit();
 }
 
 void IGraphics::HandleMouseUp(int x, int y, const IMouseState& state) {
@@ -64,8 +90,7 @@ void IGraphics::HandleMouseUp(int x, int y, const IMouseState& state) {
     return;
   IControl& control = *controls[static_cast<size_t>(c)];
   control.MouseUp(x, y, state);
-  if (plugin && control.GetParamIndex() >= 0)
-    plugin->EndParameterEdit(control.GetParamIndex());
+  EndEdit();  // only an edit that began: a right press's release ends nothing
 }
 
 void IGraphics::HandleMouseDrag(int x, int y, const IMouseState& state) {
@@ -86,6 +111,8 @@ bool IGraphics::HandleDoubleClick(int x, int y, const IMouseState& state) {
   if (c < 0)
     return false;
   IControl& control = *controls[static_cast<size_t>(c)];
+  // The double click is an edit of its own, which the release that follows ends.
+  BeginEdit(control.GetParamIndex());
   if (control.IsDoubleClickAsSingle()) {
     captureIndex = c;
     lastMouseX = x;
@@ -93,13 +120,27 @@ bool IGraphics::HandleDoubleClick(int x, int y, const IMouseState& state) {
     control.MouseDown(x, y, state);
     return true;
   }
-  // No begin notification here; the release that follows still ends the edit.
   control.MouseDoubleClick(x, y, state);
   return false;
 }
 
 void IGraphics::HandleMouseWheel(int x, int y, const IMouseState& state, int notches) {
   const int c = ControlIndexAt(x, y, false);
-  if (c >= 0)
-    controls[static_cast<size_t>(c)]->MouseWheel(x, y, state, notches);
+  if (c < 0 || notches == 0)
+    return;  // a turn of less than a notch changes nothing
+  IControl& control = *controls[static_cast<size_t>(c)];
+  const int p = control.GetParamIndex();
+  if (p < 0 || p == editParam) {
+    control.MouseWheel(x, y, state, notches);
+    return;
+  }
+  // Each turn is an edit of its own (inside a drag of the same parameter, part of that one).
+  const int open = editParam;
+  editParam = -1;
+  if (plugin)
+    plugin->BeginParameterEdit(p);
+  control.MouseWheel(x, y, state, notches);
+  if (plugin)
+    plugin->EndParameterEdit(p);
+  editParam = open;
 }

@@ -31,6 +31,7 @@ build=(
 test=(
   googletest libgtest-dev libbenchmark-dev clang-format python3
   libxcb-xtest0-dev xvfb  # the Linux editor tests: a private X screen, input through XTest
+  openbox  # and the same tests under a window manager, as users run X11
   locales  # the decimal-comma locale below
   liblilv-dev lilv-utils sordi  # the LV2 tests' host library, lv2_validate and its sord_validate
   jalv jackd2  # jalv, a second LV2 host, on JACK's dummy driver

@@ -266,14 +266,13 @@ void IEffectVST3::PublishHostChanges(IParameterChanges* output) {
     } clear{hostChanges};
     if (hostChanges.Preset() >= 0)
       presetLoaded = LoadPreset(hostChanges.Preset());
-    // An editor that shows nowhere is brought up to date when it shows again.
-    IEditorGraphics* editor = ShowingEditor();
     for (int i = 0; i < hostChanges.ParameterCount(); ++i) {
       if (!hostChanges.HasParameter(i))
         continue;
       const double value = hostChanges.Parameter(i);
       ParameterAt(i).SetNormalizedValue(value);
-      if (editor)
+      // An editor is brought up to date when it starts showing; until then it hears nothing.
+      for (IEditorGraphics* editor : ShownEditors())
         editor->UpdateControlsFromParam(i, value, true);
       ParameterChanged(i);  // the processing state is this thread's
     }

@@ -29,15 +29,13 @@ IEffectVST3View::IEffectVST3View(IEffectVST3& owner) : plugin(owner) {
 }
 
 IEffectVST3View::~IEffectVST3View() {
-  if (runLoop) {
-    // Released while attached: the window it opened on the host's loop goes with the loop.
-    if (IEditorGraphics* editor = plugin.GetEditor()) {
-      editor->CloseEditorWindow();
-      editor->SetRunLoop(nullptr);
-    }
-    runLoop.reset();
-  }
-  Show(false);
+  // Released while attached: the window goes with its view. The editor's controls refer to the
+  // plug-in, so the editor goes before the plug-in is let go.
+  GuardedCall([&] {
+    CloseWindow();
+    editor.reset();
+    return kResultOk;
+  });
   plugin.ForgetView(this);
   plugin.release();  // may destroy the plug-in
 }
@@ -46,35 +44,39 @@ bool IEffectVST3View::isTypeOf(const char8* name, bool askBaseClass) const {
   return namesEqual(name, "IEffectVST3View") || (askBaseClass && CPluginView::isTypeOf(name, true));
 }
 
+IEditorGraphics* IEffectVST3View::Editor() {
+  if (!editorMade) {
+    editorMade = true;
+    editor.reset(plugin.CreateEditor());
+  }
+  return editor.get();
+}
+
 tresult PLUGIN_API IEffectVST3View::isPlatformTypeSupported(FIDString type) noexcept {
-  return plugin.GetEditor() && IsWindowType(type) ? kResultTrue : kResultFalse;
+  return GuardedCall([&] { return IsWindowType(type) && Editor() ? kResultTrue : kResultFalse; });
 }
 
 tresult PLUGIN_API IEffectVST3View::attached(void* parent, FIDString type) noexcept {
   return GuardedCall([&] {
-    IEditorGraphics* editor = plugin.GetEditor();
-    if (!editor)
+    if (!IsWindowType(type) || !parent || !Editor())
       return kResultFalse;
+    // Attached again while attached: an X11 window goes with its run loop first; a Windows
+    // editor reopens in place of its own window.
+    if (kNeedsRunLoop || !windowOpen)
+      CloseWindow();
     // Showing first: the window opens with the current values.
-    const bool wasShowing = showing;
-    Show(true);
-    if (IsWindowType(type)) {
-      // A window that could not be made is no success: the host would show an empty frame.
-      if (kNeedsRunLoop) {
-        runLoop.reset(EditorRunLoop::Find(getFrame(), plugin.getHostContext()));
-        if (runLoop)
-          editor->SetRunLoop(runLoop.get());
-        if (!runLoop || !editor->OpenEditorWindow(parent)) {
-          if (runLoop)
-            editor->SetRunLoop(nullptr);
-          runLoop.reset();
-          Show(wasShowing);
-          return kResultFalse;
-        }
-      } else if (!editor->OpenEditorWindow(parent)) {
-        Show(wasShowing);
-        return kResultFalse;
-      }
+    plugin.ShowEditor(*editor, true);
+    showing = true;
+    if (kNeedsRunLoop) {
+      runLoop.reset(EditorRunLoop::Find(getFrame(), plugin.getHostContext()));
+      if (runLoop)
+        editor->SetRunLoop(runLoop.get());
+    }
+    // A window that could not be made is no success: the host would show an empty frame.
+    windowOpen = (!kNeedsRunLoop || runLoop) && editor->OpenEditorWindow(parent);
+    if (!windowOpen) {
+      CloseWindow();
+      return kResultFalse;
     }
     plugin.EditorOpened();
     return kResultOk;
@@ -83,51 +85,50 @@ tresult PLUGIN_API IEffectVST3View::attached(void* parent, FIDString type) noexc
 
 tresult PLUGIN_API IEffectVST3View::removed() noexcept {
   const tresult result = GuardedCall([&] {
-    if (IEditorGraphics* editor = plugin.GetEditor()) {
+    if (windowOpen)
       plugin.EditorClosing();
-      editor->CloseEditorWindow();
-      if (runLoop)
-        editor->SetRunLoop(nullptr);
-    }
-    runLoop.reset();
-    Show(false);
+    CloseWindow();
     return kResultOk;
   });
   CPluginView::removed();  // the parent is cleared in every case
   return result;
 }
 
-void IEffectVST3View::Show(bool show) {
-  if (show != showing) {
-    plugin.ShowEditor(show);
-    showing = show;
+void IEffectVST3View::CloseWindow() {
+  if (!editor)
+    return;
+  if (windowOpen)
+    editor->CloseEditorWindow();
+  windowOpen = false;
+  if (runLoop) {
+    editor->SetRunLoop(nullptr);
+    runLoop.reset();
   }
+  if (showing)
+    plugin.ShowEditor(*editor, false);
+  showing = false;
 }
 
 tresult PLUGIN_API IEffectVST3View::getSize(ViewRect* size) noexcept {
   return GuardedCall([&] {
-    const IEditorGraphics* editor = plugin.GetEditor();
-    if (!editor)
+    const IEditorGraphics* graphics = Editor();
+    if (!graphics)
       return kResultFalse;
     if (!size)
       return kInvalidArgument;
-    *size = ViewRect{0, 0, editor->GetWidth(), editor->GetHeight()};
+    *size = ViewRect{0, 0, graphics->GetWidth(), graphics->GetHeight()};
     return kResultOk;
   });
 }
 
 tresult PLUGIN_API IEffectVST3View::onKeyDown(char16 key, int16 /*keyCode*/,
                                               int16 /*modifiers*/) noexcept {
-  return GuardedCall([&] {
-    IEditorGraphics* editor = plugin.GetEditor();
-    return editor && editor->KeyFromHost(key, true) ? kResultTrue : kResultFalse;
-  });
+  return GuardedCall(
+      [&] { return editor && editor->KeyFromHost(key, true) ? kResultTrue : kResultFalse; });
 }
 
 tresult PLUGIN_API IEffectVST3View::onKeyUp(char16 key, int16 /*keyCode*/,
                                             int16 /*modifiers*/) noexcept {
-  return GuardedCall([&] {
-    IEditorGraphics* editor = plugin.GetEditor();
-    return editor && editor->KeyFromHost(key, false) ? kResultTrue : kResultFalse;
-  });
+  return GuardedCall(
+      [&] { return editor && editor->KeyFromHost(key, false) ? kResultTrue : kResultFalse; });
 }

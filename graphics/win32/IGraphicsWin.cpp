@@ -2,6 +2,7 @@
 // tick and presenting the back buffer.
 #include "graphics/win32/IGraphicsWin.h"
 
+#include "framework/Unexpected.h"
 #include "graphics/win32/IGraphicsWinProcedures.h"
 #include "graphics/win32/IWinKeys.h"
 
@@ -54,9 +55,11 @@ LRESULT CALLBACK IGraphicsWinProcedures::EditorWindowProc(HWND hwnd, UINT messag
   if (!graphics || graphics->window != hwnd)
     return DefWindowProcA(hwnd, message, wParam, lParam);
   // The routing passes on what the plug-in's edit hooks throw; nothing may cross into the system.
+  // Release builds drop it; debug builds stop, naming it.
   try {
     return graphics->WindowMessage(hwnd, message, wParam, lParam);
   } catch (...) {
+    VELMORA_UNEXPECTED("an editor window message");
     return 0;
   }
 }

@@ -2,6 +2,7 @@
 #include "graphics/win32/IGraphicsWin.h"
 
 #include "framework/IParameter.h"
+#include "framework/Unexpected.h"
 #include "graphics/IMenuCommands.h"
 #include "graphics/ValueEntry.h"
 #include "graphics/win32/IGraphicsWinProcedures.h"
@@ -48,7 +49,13 @@ LRESULT CALLBACK IGraphicsWinProcedures::ValueEntryProc(HWND hwnd, UINT message,
       reinterpret_cast<IGraphicsWin*>(GetWindowLongPtrA(GetParent(hwnd), GWLP_USERDATA));
   if (!graphics || graphics->entryWindow != hwnd)
     return DefWindowProcA(hwnd, message, wParam, lParam);
-  return graphics->EntryMessage(hwnd, message, wParam, lParam);
+  // Nothing may cross into the system: release builds drop it, debug builds stop, naming it.
+  try {
+    return graphics->EntryMessage(hwnd, message, wParam, lParam);
+  } catch (...) {
+    VELMORA_UNEXPECTED("an entry box message");
+    return 0;
+  }
 }
 
 intptr_t IGraphicsWin::EntryMessage(void* handle, unsigned message, uintptr_t wParam,
@@ -140,6 +147,13 @@ void IGraphicsWin::CloseEntryBox() {
       SetWindowLongPtrA(box, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previousEntryProcedure));
     entryWindow = nullptr;
     DestroyWindow(box);
+    // The control under the box was kept from painting while it was open: all of it is shown
+    // anew, not only the part the box covered.
+    if (window && GetEntryControl()) {
+      const IRectangle& under = GetEntryControl()->GetDrawArea();
+      const RECT r = {under.left, under.top, under.right, under.bottom};
+      InvalidateRect(static_cast<HWND>(window), &r, FALSE);
+    }
   }
   previousEntryProcedure = nullptr;
   // The box never owns the font it was given; it is released once the box is gone.

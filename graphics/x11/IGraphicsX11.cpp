@@ -1,13 +1,18 @@
 #include "graphics/x11/IGraphicsX11.h"
 
+#include "framework/Unexpected.h"
 #include "graphics/IEntryBoxPainter.h"
+#include "graphics/ValueEntry.h"
 #include "graphics/x11/X11Keys.h"
+#include "graphics/x11/X11PopupMenu.h"
+#include "platform/kit/KIT_Blit.h"
 
 #include <xcb/xcb.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -16,6 +21,9 @@ constexpr uint32_t kEventMask = XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_BUTTON_
                                 XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_BUTTON_MOTION |
                                 XCB_EVENT_MASK_FOCUS_CHANGE;
 constexpr uint32_t kKeyMask = XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE;
+constexpr int kGrabTicks = 25;  // about a second at the editor's rate
+constexpr uint16_t kGrabMask =
+    XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_BUTTON_MOTION;
 
 template <class Reply>
 struct Freed {
@@ -72,6 +80,8 @@ struct IGraphicsX11::Window {
   uint8_t minKeycode = 0;
   int keysymsPerKeycode = 0;
   xcb_window_t focusBefore = XCB_NONE;
+  bool grabbed = false;  // an open entry box holds the pointer and the keyboard
+  int grabTries = 0;     // ticks left to try the grabs again (a press's grab may hold them)
   IRectangle exposed;
   bool watching = false;
   bool timing = false;
@@ -85,10 +95,27 @@ struct IGraphicsX11::Window {
 
 IGraphicsX11::IGraphicsX11(IEffectBase* plugin, int width, int height, int framesPerSecond,
                            KIT_Module resources)
-    : IGraphicsHeadless(plugin, width, height, framesPerSecond, resources) {}
+    : IGraphics(plugin, width, height, framesPerSecond), resources(resources) {}
 
 IGraphicsX11::~IGraphicsX11() {
   CloseEditorWindow();
+}
+
+void IGraphicsX11::PrepareDrawing() {
+  IGraphics::PrepareDrawing();
+  if (screen)
+    return;
+  try {
+    screen = std::make_unique<KIT_MemBitmap>(GetWidth(), GetHeight());
+  } catch (...) {
+    VELMORA_UNLESS_OUT_OF_MEMORY("making the composed picture");
+    screen.reset();  // no window opens then
+  }
+}
+
+std::unique_ptr<KIT_IBitmap> IGraphicsX11::LoadPlatformBitmap(int resourceNumber,
+                                                              const char* name) {
+  return LoadPngPicture(resources, resourceNumber, name);
 }
 
 void* IGraphicsX11::EditorWindowHandle() const {
@@ -101,7 +128,7 @@ void* IGraphicsX11::OpenEditorWindow(void* parentWindow) {
   if (!runLoop || parent == XCB_NONE)
     return nullptr;
   PrepareDrawing();
-  if (!GetBackBuffer() || !Screen())
+  if (!GetBackBuffer() || !screen)
     return nullptr;
   try {
     auto w = std::make_unique<Window>();
@@ -152,7 +179,7 @@ void IGraphicsX11::CloseEditorWindow() {
   if (!window)
     return;
   window->closing = true;
-  if (IsTextEntryOpen()) {
+  if (IsTextEntryOpen() || box.IsOpen()) {
     CloseEntryBox();  // also hands the focus back
     AbandonTextEntry();
   }
@@ -164,7 +191,8 @@ void IGraphicsX11::CloseEditorWindow() {
   if (window->id) {
     xcb_free_gc(c, window->gc);
     xcb_destroy_window(c, window->id);
-    xcb_flush(c);
+    // One round trip: the window is gone from the screen before the host hears it closed.
+    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
   }
   window.reset();
 }
@@ -174,9 +202,25 @@ void IGraphicsX11::OnDescriptorReady(int /*fd*/) {
 }
 
 void IGraphicsX11::OnTimer() {
-  ReadEvents();  // events read while waiting for a reply do not wake the descriptor
-  if (window)
-    Tick();
+  // The host's loop is the boundary: nothing may reach it.
+  try {
+    ReadEvents();  // events read while waiting for a reply do not wake the descriptor
+    if (window)
+      Tick();
+  } catch (...) {
+    VELMORA_UNEXPECTED("the editor's timer tick");
+  }
+}
+
+void IGraphicsX11::Tick() {
+  RetryEntryGrab();
+  if (TextEntryTick())
+    return;
+  IRectangle area;
+  if (CollectDirtyArea(area))
+    Paint(area);
+  if (IsTextEntryOpen())
+    SetEntryState(EntryRefreshed);
 }
 
 void IGraphicsX11::ReadEvents() {
@@ -188,6 +232,7 @@ void IGraphicsX11::ReadEvents() {
       HandleEvent(event);
     } catch (...) {
       // The host's loop is the boundary: what a plug-in edit hook throws ends here.
+      VELMORA_UNEXPECTED("an editor window event");
     }
     std::free(event);
   }
@@ -224,6 +269,7 @@ void IGraphicsX11::HandleEvent(const void* raw) {
       state.rightButton = state.rightButton || button == 3;
       const bool wheel = button == 4 || button == 5;
       if (IsTextEntryOpen()) {
+        // With the grab, presses anywhere on the screen arrive here, in this window's pixels.
         if (wheel)
           SetEntryState(EntryCancel);
         else if (button <= 3 && !EntryBoxArea(entryArea).Contains(e->event_x, e->event_y))
@@ -270,43 +316,16 @@ void IGraphicsX11::HandleEvent(const void* raw) {
     }
     case XCB_FOCUS_OUT: {
       const auto* e = static_cast<const xcb_focus_out_event_t*>(raw);
-      if (IsTextEntryOpen() && e->mode == XCB_NOTIFY_MODE_NORMAL &&
-          e->detail != XCB_NOTIFY_DETAIL_INFERIOR && e->detail != XCB_NOTIFY_DETAIL_POINTER)
+      // Only a box that could not grab lives by the focus; a grabbing one ignores where it goes.
+      if (IsTextEntryOpen() && !window->grabbed && window->grabTries == 0 &&
+          e->mode == XCB_NOTIFY_MODE_NORMAL && e->detail != XCB_NOTIFY_DETAIL_INFERIOR &&
+          e->detail != XCB_NOTIFY_DETAIL_POINTER)
         SetEntryState(EntryCommit);  // the box lost the focus
       break;
     }
-    case XCB_KEY_PRESS: {
-      const auto* e = static_cast<const xcb_key_press_event_t*>(raw);
-      if (!IsTextEntryOpen())
-        break;
-      if (window->keysyms.empty()) {
-        const xcb_setup_t* setup = xcb_get_setup(c);
-        window->minKeycode = setup->min_keycode;
-        Freed<xcb_get_keyboard_mapping_reply_t> map{xcb_get_keyboard_mapping_reply(
-            c,
-            xcb_get_keyboard_mapping(
-                c, setup->min_keycode,
-                static_cast<uint8_t>(setup->max_keycode - setup->min_keycode + 1)),
-            nullptr)};
-        if (!map)
-          break;
-        const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(map.reply);
-        window->keysyms.assign(syms, syms + xcb_get_keyboard_mapping_keysyms_length(map.reply));
-        window->keysymsPerKeycode = map->keysyms_per_keycode;
-      }
-      const size_t row = static_cast<size_t>(e->detail - window->minKeycode) *
-                         static_cast<size_t>(window->keysymsPerKeycode);
-      if (e->detail < window->minKeycode || row >= window->keysyms.size())
-        break;
-      const X11EntryInput input = EntryInputForKeysym(
-          KeysymOfRow(&window->keysyms[row], window->keysymsPerKeycode, e->state));
-      if (input.isKey)
-        EntryBoxKey(input.key);
-      else if (input.isCharacter)
-        TypeEntryCharacter(input.character);
-      PresentArea(EntryBoxArea(entryArea));
+    case XCB_KEY_PRESS:
+      HandleKeyPress(raw);
       break;
-    }
     case XCB_MAPPING_NOTIFY:
       window->keysyms.clear();  // read again at the next key
       break;
@@ -315,14 +334,62 @@ void IGraphicsX11::HandleEvent(const void* raw) {
   }
 }
 
+void IGraphicsX11::HandleKeyPress(const void* raw) {
+  xcb_connection_t* c = window->connection;
+  const auto* e = static_cast<const xcb_key_press_event_t*>(raw);
+  if (!IsTextEntryOpen())
+    return;
+  if (window->keysyms.empty()) {
+    const xcb_setup_t* setup = xcb_get_setup(c);
+    window->minKeycode = setup->min_keycode;
+    Freed<xcb_get_keyboard_mapping_reply_t> map{xcb_get_keyboard_mapping_reply(
+        c,
+        xcb_get_keyboard_mapping(c, setup->min_keycode,
+                                 static_cast<uint8_t>(setup->max_keycode - setup->min_keycode + 1)),
+        nullptr)};
+    if (!map)
+      return;
+    const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(map.reply);
+    window->keysyms.assign(syms, syms + xcb_get_keyboard_mapping_keysyms_length(map.reply));
+    window->keysymsPerKeycode = map->keysyms_per_keycode;
+  }
+  const size_t row = static_cast<size_t>(e->detail - window->minKeycode) *
+                     static_cast<size_t>(window->keysymsPerKeycode);
+  if (e->detail < window->minKeycode || row >= window->keysyms.size())
+    return;
+  const X11EntryInput input =
+      EntryInputForKeysym(KeysymOfRow(&window->keysyms[row], window->keysymsPerKeycode, e->state));
+  if (input.isKey)
+    EntryKey(input.key);
+  else if (input.isCharacter)
+    TypeCharacter(input.character);
+  PresentArea(EntryBoxArea(entryArea));
+}
+
+void IGraphicsX11::TypeCharacter(int ch) {
+  if (IsTextEntryOpen() && EntryAcceptsCharacter(GetEntryParameter(), ch))
+    box.Type(static_cast<char>(ch));
+}
+
+void IGraphicsX11::EntryKey(IEntryKey key) {
+  if (!IsTextEntryOpen())
+    return;
+  if (key == EntryKeyEnter)
+    SetEntryState(EntryCommit);
+  else if (key == EntryKeyEscape)
+    SetEntryState(EntryCancel);
+  else
+    box.Edit(key);
+}
+
 bool IGraphicsX11::PresentArea(const IRectangle& area) {
-  IGraphicsHeadless::PresentArea(area);
-  KIT_IBitmap* screen = Screen();
-  if (!window || !screen)
+  if (!window || !screen || !GetBackBuffer())
     return true;
+  KIT_Blit(screen.get(), GetBackBuffer(), area.left, area.top,
+           KIT_Rect{area.left, area.top, area.right, area.bottom}, 1.0f, KIT_BlitCopy);
   IRectangle out = area;
-  if (GetEntryBox().IsOpen() && area.Meets(EntryBoxArea(entryArea))) {
-    DrawEntryBox(*screen, GetEntryBox(), entryStyle, entryArea);
+  if (box.IsOpen() && area.Meets(EntryBoxArea(entryArea))) {
+    DrawEntryBox(*screen, box, entryStyle, entryArea);
     out = out.Union(EntryBoxArea(entryArea));
   }
   out = Clipped(out, GetWidth(), GetHeight());
@@ -345,7 +412,6 @@ bool IGraphicsX11::PresentArea(const IRectangle& area) {
                   reinterpret_cast<const uint8_t*>(data));
   }
   xcb_flush(window->connection);
-  ++windowPresents;
   return true;
 }
 
@@ -377,42 +443,111 @@ void IGraphicsX11::SetKeysSelected(bool selected) {
   xcb_change_window_attributes(window->connection, window->id, XCB_CW_EVENT_MASK, &mask);
 }
 
+IMenu* IGraphicsX11::OpenPopupMenu(IMenu& menu, const IRectangle& area) {
+  DropMouseCapture();
+  if (!window)
+    return nullptr;
+  const ITextStyle style("Verdana", 12, IArgbColor(255, 0, 0, 0), IArgbColor(255, 255, 255, 255),
+                         IArgbColor(255, 0, 0, 0), StyleNormal, AlignNear, 0, QualityDefault);
+  IMenu* chosen = RunX11PopupMenu(window->connection, window->id, window->depth, area.left,
+                                  area.bottom, menu, style);
+  // Events of the window that came while the menu ran were dropped: everything is shown anew.
+  if (window)
+    Paint(IRectangle(0, 0, GetWidth(), GetHeight()));
+  return chosen;
+}
+
+bool IGraphicsX11::GrabForEntry() {
+  xcb_connection_t* c = window->connection;
+  // Every press, wherever it is, comes here in this window's pixels: one outside the box ends
+  // the entry, and a window manager's click-to-focus does not see the presses inside it.
+  Freed<xcb_grab_pointer_reply_t> pointer{xcb_grab_pointer_reply(
+      c,
+      xcb_grab_pointer(c, 0, window->id, kGrabMask, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC,
+                       XCB_NONE, XCB_NONE, XCB_CURRENT_TIME),
+      nullptr)};
+  if (!pointer || pointer->status != XCB_GRAB_STATUS_SUCCESS)
+    return false;
+  Freed<xcb_grab_keyboard_reply_t> keyboard{
+      xcb_grab_keyboard_reply(c,
+                              xcb_grab_keyboard(c, 0, window->id, XCB_CURRENT_TIME,
+                                                XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
+                              nullptr)};
+  if (!keyboard || keyboard->status != XCB_GRAB_STATUS_SUCCESS) {
+    xcb_ungrab_pointer(c, XCB_CURRENT_TIME);
+    return false;
+  }
+  return true;
+}
+
 void IGraphicsX11::OpenTextEntry(IControl* control, const ITextStyle& style, const IRectangle& area,
                                  const char* text, IParameter* parameter) {
   if (!control || IsTextEntryOpen())
     return;
-  IGraphicsHeadless::OpenTextEntry(control, style, area, text, parameter);
+  box.Open(text, control->GetTextEntryLength());
+  BeginTextEntry(control, parameter);
   entryStyle = style;
   entryArea = area;
   if (!window)
     return;
   xcb_connection_t* c = window->connection;
   SetKeysSelected(true);
+  window->grabbed = GrabForEntry();
+  // A window manager may still hold the pointer for the press that opened the box (to focus the
+  // host's window): the grabs are tried again at the next ticks, and only then does the box fall
+  // back to the keyboard focus.
+  window->grabTries = window->grabbed ? 0 : kGrabTicks;
+  xcb_flush(c);
+  PresentArea(EntryBoxArea(area));
+}
+
+void IGraphicsX11::RetryEntryGrab() {
+  if (!window || window->grabbed || window->grabTries <= 0 || !IsTextEntryOpen())
+    return;
+  window->grabbed = GrabForEntry();
+  if (window->grabbed || --window->grabTries > 0)
+    return;
+  xcb_connection_t* c = window->connection;
   Freed<xcb_get_input_focus_reply_t> focus{
       xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr)};
   window->focusBefore = focus ? focus->focus : XCB_NONE;
   // Should the window go while it has the focus, the focus goes to the pointer's window: a
-  // revert to the parent would leave none (and every key lost) once the host's window goes too.
+  // revert to the parent would leave none (and every key lost) once the host's window goes.
   xcb_set_input_focus(c, XCB_INPUT_FOCUS_POINTER_ROOT, window->id, XCB_CURRENT_TIME);
-  PresentArea(EntryBoxArea(area));
+  xcb_flush(c);
+}
+
+void IGraphicsX11::ReadEntryBox(char* out, int size) {
+  if (!out || size <= 0)
+    return;
+  const size_t n = std::min(box.Text().size(), static_cast<size_t>(size - 1));
+  std::memcpy(out, box.Text().data(), n);
+  out[n] = '\0';
 }
 
 void IGraphicsX11::CloseEntryBox() {
-  IGraphicsHeadless::CloseEntryBox();
+  box.Close();
   if (!window)
     return;
   xcb_connection_t* c = window->connection;
   SetKeysSelected(false);
-  Freed<xcb_get_input_focus_reply_t> focus{
-      xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr)};
-  // Back to where the focus was; should that window go later, the focus goes to the pointer's
-  // window, never to none (which would swallow every key).
-  if (focus && focus->focus == window->id)
-    xcb_set_input_focus(c, XCB_INPUT_FOCUS_POINTER_ROOT,
-                        window->focusBefore == window->id || window->focusBefore == XCB_NONE
-                            ? static_cast<xcb_window_t>(XCB_INPUT_FOCUS_POINTER_ROOT)
-                            : window->focusBefore,
-                        XCB_CURRENT_TIME);
+  window->grabTries = 0;
+  if (window->grabbed) {
+    xcb_ungrab_keyboard(c, XCB_CURRENT_TIME);
+    xcb_ungrab_pointer(c, XCB_CURRENT_TIME);
+    window->grabbed = false;
+  } else {
+    Freed<xcb_get_input_focus_reply_t> focus{
+        xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr)};
+    // Back to where the focus was; should that window go later, the focus goes to the
+    // pointer's window, never to none (which would swallow every key).
+    if (focus && focus->focus == window->id)
+      xcb_set_input_focus(c, XCB_INPUT_FOCUS_POINTER_ROOT,
+                          window->focusBefore == window->id || window->focusBefore == XCB_NONE
+                              ? static_cast<xcb_window_t>(XCB_INPUT_FOCUS_POINTER_ROOT)
+                              : window->focusBefore,
+                          XCB_CURRENT_TIME);
+  }
   xcb_flush(c);
   if (!window->closing)
     Paint(Clipped(EntryBoxArea(entryArea), GetWidth(), GetHeight()));  // the box goes
@@ -423,21 +558,21 @@ bool IGraphicsX11::KeyFromHost(int character, bool down) {
     if (down) {
       switch (character) {
         case 8:
-          EntryBoxKey(EntryKeyBackspace);
+          EntryKey(EntryKeyBackspace);
           break;
         case 10:
         case 13:
-          EntryBoxKey(EntryKeyEnter);
+          EntryKey(EntryKeyEnter);
           break;
         case 27:
-          EntryBoxKey(EntryKeyEscape);
+          EntryKey(EntryKeyEscape);
           break;
         case 127:
-          EntryBoxKey(EntryKeyDelete);
+          EntryKey(EntryKeyDelete);
           break;
         default:
           if (character > 0 && character < 256)
-            TypeEntryCharacter(character);
+            TypeCharacter(character);
           break;
       }
       if (window)

@@ -43,13 +43,14 @@ TEST_F(EditorWindowTest, ATypedValueIsAppliedAtTheNextTick) {
   HWND box = OpenEntry(host->Editor());
   ASSERT_NE(box, nullptr) << "a press on the read-out opens a box";
 
-  // Over the read-out's area (25, 70, 68, 90), one pixel wider and higher; the value, all selected.
+  // Over the whole read-out as drawn (1, 70, 92, 90), one pixel wider and higher; the value, all
+  // selected.
   RECT r;
   GetWindowRect(box, &r);
   MapWindowPoints(nullptr, host->Editor(), reinterpret_cast<POINT*>(&r), 2);
-  EXPECT_EQ(r.left, 25);
+  EXPECT_EQ(r.left, 1);
   EXPECT_EQ(r.top, 70);
-  EXPECT_EQ(r.right - r.left, 44);
+  EXPECT_EQ(r.right - r.left, 92);
   EXPECT_EQ(r.bottom - r.top, 21);
   EXPECT_EQ(Text(box), "1.0");
   DWORD start = 99, end = 99;
@@ -68,11 +69,15 @@ TEST_F(EditorWindowTest, ATypedValueIsAppliedAtTheNextTick) {
   host->Handler().clearCalls();
   ASSERT_TRUE(WaitUntilClosed(box));
   EXPECT_NEAR(host->Plain(kDelay), 1.5, 1e-9);
+  // The host hears the value inside an edit of its own.
   const auto calls = host->Handler().calls();
-  ASSERT_FALSE(calls.empty());
-  EXPECT_EQ(calls.back().kind, host::HandlerCall::PerformEdit);
-  EXPECT_EQ(calls.back().id, kDelay);
-  EXPECT_DOUBLE_EQ(calls.back().value, host->Normalized(kDelay)) << "the host hears the value";
+  ASSERT_EQ(calls.size(), 3u);
+  EXPECT_EQ(calls[0].kind, host::HandlerCall::BeginEdit);
+  EXPECT_EQ(calls[1].kind, host::HandlerCall::PerformEdit);
+  EXPECT_EQ(calls[2].kind, host::HandlerCall::EndEdit);
+  for (const auto& call : calls)
+    EXPECT_EQ(call.id, kDelay);
+  EXPECT_DOUBLE_EQ(calls[1].value, host->Normalized(kDelay)) << "the host hears the value";
   EXPECT_EQ(GetObjectType(font), 0u) << "the box's font goes with the box";
 
   // The read-out shows the new value at a later tick.

@@ -132,22 +132,11 @@ bool EditorHost::Open(int x, int y) {
   EXPECT_EQ(size.right - size.left, kWidth);
   EXPECT_EQ(size.bottom - size.top, kHeight);
 
-  RegisterHostClass();
-  RECT outer = {0, 0, size.right - size.left, size.bottom - size.top};
-  // A frame of its own, so that child positions count from inside it.
-  const DWORD style = WS_POPUP | WS_BORDER | WS_CLIPCHILDREN;
-  AdjustWindowRect(&outer, style, FALSE);
-  hostWindow = CreateWindowExA(0, kHostClass, "Velmora test host", style, x, y,
-                               outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr,
-                               GetModuleHandleA(nullptr), nullptr);
+  hostWindow = MakeHostWindow(x, y);
   if (!hostWindow) {
     ADD_FAILURE() << "no host window";
     return false;
   }
-  // Shown without being activated: wine on a virtual screen without a window manager waits 2 s
-  // whenever an activated top-level window is hidden or destroyed.
-  ShowWindow(hostWindow, SW_SHOWNOACTIVATE);
-  UpdateWindow(hostWindow);
   if (view->attached(hostWindow, "HWND") != kResultOk) {
     ADD_FAILURE() << "attached failed";
     return false;
@@ -156,6 +145,24 @@ bool EditorHost::Open(int x, int y) {
   if (!editor)
     ADD_FAILURE() << "no editor window inside the host's window";
   return editor != nullptr;
+}
+
+HWND MakeHostWindow(int x, int y) {
+  RegisterHostClass();
+  RECT outer = {0, 0, kWidth, kHeight};
+  // A frame of its own, so that child positions count from inside it.
+  const DWORD style = WS_POPUP | WS_BORDER | WS_CLIPCHILDREN;
+  AdjustWindowRect(&outer, style, FALSE);
+  HWND made = CreateWindowExA(0, kHostClass, "Velmora test host", style, x, y,
+                              outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr,
+                              GetModuleHandleA(nullptr), nullptr);
+  if (made) {
+    // Shown without being activated: wine on a virtual screen without a window manager waits 2 s
+    // whenever an activated top-level window is hidden or destroyed.
+    ShowWindow(made, SW_SHOWNOACTIVATE);
+    UpdateWindow(made);
+  }
+  return made;
 }
 
 bool EditorHost::Reattach() {

@@ -94,6 +94,9 @@ private:
   HWND editor = nullptr;
 };
 
+// A top-level host window of the editor's client size at (x, y), shown; null on failure.
+HWND MakeHostWindow(int x, int y);
+
 // Messages to the editor window, as the system would send them for the pointer at (x, y).
 LPARAM At(int x, int y);
 void Press(HWND window, int x, int y, UINT down = WM_LBUTTONDOWN, WPARAM flags = MK_LBUTTON);

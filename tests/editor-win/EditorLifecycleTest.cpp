@@ -60,6 +60,61 @@ TEST_F(EditorWindowTest, AudioThreadChangesReachTheWindowAtTheNextTick) {
   EXPECT_EQ(Compare(after, host->Headless(), RECT{0, 68, 110, 92}).outside, 0);
 }
 
+// Two views of one instance, each in a host window of its own: each has its own editor window,
+// which attaching, removing or releasing the other never touches; a view released without
+// removed() takes its own window with it.
+TEST_F(EditorWindowTest, TwoViewsOfOneInstanceEachOwnTheirWindow) {
+  auto host = NewHost();
+  ASSERT_TRUE(host->Open(40, 40));
+  HWND first = host->Editor();
+  HWND otherHost = MakeHostWindow(420, 40);
+  ASSERT_NE(otherHost, nullptr);
+  auto second = IPtr<IPlugView>::adopt(host->Instance().controller->createView("editor"));
+  ASSERT_TRUE(second);
+  ASSERT_EQ(second->attached(otherHost, "HWND"), kResultOk);
+  HWND other = FindWindowExA(otherHost, nullptr, "IEffectWndClass", nullptr);
+  ASSERT_NE(other, nullptr);
+  EXPECT_NE(other, first);
+  EXPECT_TRUE(IsWindow(first)) << "attaching the second view leaves the first window";
+  EXPECT_EQ(host->Probe().openWindows, 2);
+  EXPECT_TRUE(Pump(500, [&] { return host->Probe().presents > 0; }));
+
+  // Removing the second leaves the first; attached again, the first still stays.
+  ASSERT_EQ(second->removed(), kResultOk);
+  EXPECT_FALSE(IsWindow(other));
+  EXPECT_TRUE(IsWindow(first));
+  ASSERT_EQ(second->attached(otherHost, "HWND"), kResultOk);
+  other = FindWindowExA(otherHost, nullptr, "IEffectWndClass", nullptr);
+  ASSERT_NE(other, nullptr);
+  EXPECT_TRUE(IsWindow(first));
+
+  // Released without removed(): its own window goes, the other stays and still paints.
+  second = nullptr;
+  EXPECT_FALSE(IsWindow(other));
+  EXPECT_EQ(FindWindowExA(otherHost, nullptr, "IEffectWndClass", nullptr), nullptr);
+  ASSERT_TRUE(IsWindow(first));
+  EXPECT_EQ(host->Probe().openWindows, 1);
+  const long long presents = host->Probe().presents;
+  InvalidateRect(first, nullptr, FALSE);
+  EXPECT_TRUE(Pump(500, [&] { return host->Probe().presents > presents; }));
+  DestroyWindow(otherHost);
+}
+
+// attached answers kResultOk only for a window it made: another platform's type, none, or no
+// parent opens nothing.
+TEST_F(EditorWindowTest, OnlyAnHwndInAParentIsAttached) {
+  auto host = NewHost();
+  ASSERT_TRUE(host->Open(40, 40));
+  ASSERT_EQ(host->View()->removed(), kResultOk);
+  for (FIDString type : {"NSView", "X11EmbedWindowID", "hwnd", static_cast<const char*>(nullptr)}) {
+    EXPECT_EQ(host->View()->attached(host->HostWindow(), type), kResultFalse)
+        << (type ? type : "(null)");
+    EXPECT_EQ(FindWindowExA(host->HostWindow(), nullptr, "IEffectWndClass", nullptr), nullptr);
+  }
+  EXPECT_EQ(host->View()->attached(nullptr, "HWND"), kResultFalse);
+  EXPECT_TRUE(host->Reattach());
+}
+
 TEST_F(EditorWindowTest, TwoEditorsShareOneWindowClassUntilTheLastCloses) {
   auto first = NewHost();
   auto second = NewHost();

@@ -104,18 +104,37 @@ TEST_F(EditorWindowTest, WheelDoubleClickMiddleAndRightPresses) {
     host->Handler().clearCalls();
     Wheel(editor, 253, 47, turn.delta);
     EXPECT_NEAR(host->Normalized(kFeedback), before + turn.change, 1e-9) << turn.delta;
-    for (const HandlerCall& call : host->Handler().calls())
-      EXPECT_EQ(call.kind, HandlerCall::PerformEdit) << turn.delta << ": no gesture brackets";
+    // Each turn that edits is an edit of its own; one that turns nothing tells the host nothing.
+    const std::vector<HandlerCall> calls = host->Handler().calls();
+    if (turn.change == 0.0) {
+      EXPECT_TRUE(calls.empty()) << turn.delta;
+      continue;
+    }
+    ASSERT_GE(calls.size(), 3u) << turn.delta;
+    EXPECT_EQ(calls.front().kind, HandlerCall::BeginEdit) << turn.delta;
+    EXPECT_EQ(calls.back().kind, HandlerCall::EndEdit) << turn.delta;
+    for (size_t i = 1; i + 1 < calls.size(); ++i)
+      EXPECT_EQ(calls[i].kind, HandlerCall::PerformEdit) << turn.delta;
   }
 
-  // A double click returns the knob to its default.
+  // A double click returns the knob to its default, inside an edit of its own.
   Drag(editor, 184, 47, 20);
   ASSERT_NE(host->Normalized(kFeedforward), 0.75);
+  host->Handler().clearCalls();
   Press(editor, 184, 47);
   Release(editor, 184, 47);
   Press(editor, 184, 47, WM_LBUTTONDBLCLK);
   Release(editor, 184, 47);
   EXPECT_DOUBLE_EQ(host->Normalized(kFeedforward), 0.75);
+  std::vector<HandlerCall::Kind> kinds;
+  for (const HandlerCall& call : host->Handler().calls())
+    if (call.kind != HandlerCall::PerformEdit || kinds.empty() ||
+        kinds.back() != HandlerCall::PerformEdit)
+      kinds.push_back(call.kind);  // runs of performs counted once
+  // The first press and release move nothing; the double click resets inside its own edit.
+  EXPECT_EQ(kinds, (std::vector<HandlerCall::Kind>{HandlerCall::BeginEdit, HandlerCall::EndEdit,
+                                                   HandlerCall::BeginEdit, HandlerCall::PerformEdit,
+                                                   HandlerCall::EndEdit}));
 
   // A middle press acts as a left one; its release ends the edit and frees the mouse.
   host->Handler().clearCalls();
@@ -144,6 +163,7 @@ TEST_F(EditorWindowTest, WheelDoubleClickMiddleAndRightPresses) {
   EXPECT_EQ(popups[0].x, 120);
   EXPECT_EQ(popups[0].y, 50);
   Release(editor, 120, 50, WM_RBUTTONUP);
+  EXPECT_EQ(host->Handler().calls().size(), 1u) << "its release ends no edit: none began";
 }
 
 // No control of the editor uses a key, so every key pressed over it reaches the host's

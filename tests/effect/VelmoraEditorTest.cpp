@@ -37,12 +37,13 @@ IMouseState Button(bool left, bool right = false) {
 
 class VelmoraEditorTest : public ::testing::Test {
 protected:
-  // The constructor attaches the platform's editor; these tests drive its layout in the headless
-  // host, which stands in for a window and its timer.
-  VelmoraEditorTest() : attached(effect.GetEditor()), editor(HeadlessVelmoraEditor(effect)) {}
+  // Host views make their own editors; these tests drive the layout in the headless host, which
+  // stands in for a window and its timer.
+  VelmoraEditorTest() : editor(HeadlessVelmoraEditor(effect)) {}
 
   void SetUp() override {
-    ASSERT_NE(attached, nullptr) << "the constructor attaches the editor";
+    const std::unique_ptr<IEditorGraphics> forAView(effect.CreateEditor());
+    EXPECT_NE(forAView, nullptr) << "a host view gets an editor of its own";
     ASSERT_NE(editor, nullptr);
   }
 
@@ -55,7 +56,6 @@ protected:
   double Value(int parameter) { return effect.GetParameter(parameter)->GetValue(); }
 
   MenuVelmora effect;
-  const IEditorGraphics* attached;
   IGraphicsHeadless* editor;
 };
 
@@ -227,7 +227,7 @@ TEST_F(VelmoraEditorTest, PressOnTheReadoutOpensTheEntry) {
   const auto& request = editor->LastTextEntryRequest();
   EXPECT_EQ(request.control, Readout());
   EXPECT_EQ(request.parameter, effect.GetParameter(0));
-  EXPECT_EQ(request.area, IRectangle(25, 70, 68, 90));
+  EXPECT_EQ(request.area, IRectangle(1, 70, 92, 90)) << "the whole read-out, up to the next knob";
   EXPECT_EQ(request.text, "1.0") << "the value without its unit";
   EXPECT_EQ(request.style.size, 10);
   EXPECT_EQ(Readout()->GetTextEntryLength(), 7);

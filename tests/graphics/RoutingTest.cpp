@@ -5,8 +5,13 @@
 
 #include "graphics/IKeyCode.h"
 #include "graphics/IKnobMultiControl.h"
+#include "platform/kit/KIT_MemBitmap.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
 
 namespace {
 
@@ -70,13 +75,13 @@ TEST_F(OtherBindingTest, RightPressReachesTheControl) {
   EXPECT_EQ(knob->events, Log{"down 100 50"});
 }
 
-TEST_F(RoutingTest, DoubleClickSendsNoBeginButItsReleaseEnds) {
+TEST_F(RoutingTest, DoubleClickIsAnEditThatItsReleaseEnds) {
   knob->SetValueFromPlugin(0.4);
   knob->SetValue(0.9);
   EXPECT_FALSE(graphics.HandleDoubleClick(100, 50, Left()));
   graphics.HandleMouseUp(100, 50, Left());
   EXPECT_EQ(knob->events, (Log{"double", "up"}));
-  EXPECT_EQ(plugin.log, (Log{"perform 1 0.4", "end 1"}));
+  EXPECT_EQ(plugin.log, (Log{"begin 1", "perform 1 0.4", "end 1"}));
 }
 
 TEST_F(RoutingTest, DoubleClickAsSinglePressCaptures) {
@@ -84,15 +89,15 @@ TEST_F(RoutingTest, DoubleClickAsSinglePressCaptures) {
   EXPECT_TRUE(graphics.HandleDoubleClick(100, 50, Left()));
   EXPECT_EQ(graphics.GetCaptureIndex(), 1);
   EXPECT_EQ(knob->events, Log{"down 100 50"});
-  EXPECT_TRUE(plugin.log.empty());
+  EXPECT_EQ(plugin.log, Log{"begin 1"});
 }
 
-TEST_F(RoutingTest, WheelReachesTheControlUnderThePointerWithoutNotifications) {
+TEST_F(RoutingTest, WheelReachesTheControlUnderThePointerAsAnEditOfItsOwn) {
   graphics.HandleMouseWheel(100, 50, Left(), -2);
   graphics.HandleMouseWheel(10, 10, Left(), 1);
   EXPECT_EQ(knob->events, Log{"wheel -2"});
   EXPECT_EQ(background->events, Log{"wheel 1"});
-  EXPECT_TRUE(plugin.log.empty());
+  EXPECT_EQ(plugin.log, (Log{"begin 1", "end 1"}));
 }
 
 TEST_F(RoutingTest, HiddenAndGreyedControlsAreNotHit) {
@@ -179,6 +184,109 @@ TEST(UpdateControlsFromParam, ReachesExactlyTheBoundControls) {
   graphics.UpdateControlsFromParam(9, 0.1, true);   // nothing bound to it
   EXPECT_DOUBLE_EQ(delay->GetValue(), 1.0);
   EXPECT_TRUE(plugin.log.empty()) << "nothing is pushed back";
+}
+
+// Whether the log holds edits in pairs: every perform inside a begin ... end of its parameter,
+// no begin inside another, every begin ended. The first fault, or "" when there is none.
+std::string EditPairFault(const Log& log) {
+  std::string open;
+  for (const std::string& entry : log) {
+    const std::string kind = entry.substr(0, entry.find(' '));
+    const std::string rest = entry.substr(entry.find(' ') + 1);
+    const std::string param = rest.substr(0, rest.find(' '));
+    if (kind == "begin") {
+      if (!open.empty())
+        return entry + " inside an open edit";
+      open = param;
+    } else if (kind == "perform" && open != param) {
+      return entry + " outside its edit";
+    } else if (kind == "end") {
+      if (open != param)
+        return entry + " without its begin";
+      open.clear();
+    }
+  }
+  return open.empty() ? "" : "edit of " + open + " left open";
+}
+
+// Every gesture that edits, as a window hands it over, brackets its changes with one begin and
+// one end: drag, wheel, double-click reset, typed entry (a right press prompts in a binding
+// without a host menu) and a menu choice.
+TEST(EditPairs, EveryEditingGestureSendsBeginAndEndInPairs) {
+  struct Gesture {
+    const char* name;
+    std::function<void(TestGraphics&)> act;
+  };
+  const Gesture gestures[] = {
+      {"drag",
+       [](TestGraphics& g) {
+         g.HandleMouseDown(115, 47, Left());
+         g.HandleMouseDrag(115, 37, Left());
+         g.HandleMouseUp(115, 37, Left());
+       }},
+      {"wheel",
+       [](TestGraphics& g) {
+         g.HandleMouseWheel(115, 47, IMouseState(), 2);
+       }},
+      {"double-click reset",
+       [](TestGraphics& g) {
+         g.HandleMouseDown(115, 47, Left());
+         g.HandleMouseUp(115, 47, Left());
+         g.HandleDoubleClick(115, 47, Left());
+         g.HandleMouseUp(115, 47, Left());
+       }},
+      {"typed entry",
+       [](TestGraphics& g) {
+         g.HandleMouseDown(115, 47, Right());
+         g.HandleMouseUp(115, 47, IMouseState());
+         g.TypeIntoEntryBox("25\r");
+         g.Tick();
+       }},
+      {"menu choice",
+       [](TestGraphics& g) {
+         g.ChooseInNextMenu(2);
+         g.HandleMouseDown(250, 47, Right());
+         g.HandleMouseUp(250, 47, IMouseState());
+       }},
+  };
+  for (const Gesture& gesture : gestures) {
+    RecordingPlugin plugin(0, 5);
+    IParameter* mode = plugin.GetParameter(4);
+    mode->DefineEnum("Mode", 0, 3, "");
+    for (int i = 0; i < 3; ++i)
+      mode->AddValueText(i, i == 0 ? "Slow" : i == 1 ? "Medium" : "Fast");
+    TestGraphics graphics(&plugin);
+    graphics.AddProbe(IRectangle(0, 0, 300, 100));
+    KIT_MemBitmap pixels(43, 43 * 43);
+    IBitmapStrip strip;
+    strip.bitmap = &pixels;
+    strip.width = 43;
+    strip.height = 43 * 43;
+    strip.frameCount = 43;
+    auto* knob = new IKnobMultiControl(&plugin, 94, 26, 1, strip, DirectionVertical, 4.0);
+    knob->SetPromptDisabled(false);
+    graphics.AddControl(knob);
+    graphics.AddProbe(IRectangle(232, 26, 275, 69), 4)->SetPromptDisabled(false);
+    for (int i = 0; i < 5; ++i)
+      graphics.UpdateControlsFromParam(i, plugin.GetParameter(i)->GetNormalizedValue(), true);
+    plugin.SetParameterFromEditor(1, 0.3);  // away from the default, so a reset changes it
+    graphics.UpdateControlsFromParam(1, 0.3, true);
+    plugin.log.clear();
+
+    gesture.act(graphics);
+    EXPECT_EQ(EditPairFault(plugin.log), "") << gesture.name;
+    EXPECT_NE(std::count_if(plugin.log.begin(), plugin.log.end(),
+                            [](const std::string& e) { return e.rfind("perform", 0) == 0; }),
+              0)
+        << gesture.name << ": it edits";
+  }
+}
+
+// A right press that shows the host's menu begins no edit, so its release ends none.
+TEST_F(RoutingTest, TheReleaseOfAHostMenuPressEndsNothing) {
+  graphics.HandleMouseDown(100, 50, Right());
+  graphics.HandleMouseUp(100, 50, IMouseState());
+  EXPECT_EQ(plugin.log, Log{"menu 1 100 50"});
 }
 
 }  // namespace

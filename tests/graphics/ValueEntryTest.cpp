@@ -261,7 +261,7 @@ TEST_F(ValueMenuTest, ChoiceBecomesTheValue) {
   graphics.ChooseInNextMenu(2);
   graphics.PromptForValue(control, plugin.GetParameter(4), control->GetDrawArea());
   EXPECT_DOUBLE_EQ(plugin.GetParameter(4)->GetValue(), 2.0);
-  EXPECT_EQ(plugin.log, Log{"perform 4 1"});
+  EXPECT_EQ(plugin.log, (Log{"begin 4", "perform 4 1", "end 4"}));
 }
 
 }  // namespace

@@ -45,12 +45,19 @@ TEST_F(ModuleTest, SizeAndPlatformTypes) {
   for (FIDString type : {other, "NSView", "hwnd", "HWND2", "X11EmbedWindowID ", "",
                          static_cast<const char*>(nullptr)})
     EXPECT_EQ(view->isPlatformTypeSupported(type), kResultFalse) << (type ? type : "(null)");
-  // No window can be made without a parent to hold it (an X11 one not without the host's run
-  // loop either), and a view must not report one as shown.
-  EXPECT_EQ(view->attached(nullptr, own), kResultFalse);
-  // Another platform's type opens no window, yet counts as attached.
-  EXPECT_EQ(view->attached(nullptr, other), kResultOk);
-  EXPECT_EQ(view->removed(), kResultOk);
+  // attached answers kResultOk only for a window it made: never for a type this build does not
+  // embed into, no type, or no parent (an X11 window not without the host's run loop either).
+  int parent = 0;
+  struct Case {
+    void* parent;
+    FIDString type;
+  };
+  for (const Case& c : {Case{nullptr, own}, Case{&parent, other}, Case{&parent, "NSView"},
+                        Case{&parent, nullptr}, Case{nullptr, other}, Case{&parent, ""}}) {
+    EXPECT_EQ(view->attached(c.parent, c.type), kResultFalse)
+        << (c.type ? c.type : "(null)") << (c.parent ? " in a parent" : " without a parent");
+    EXPECT_EQ(view->removed(), kResultOk);
+  }
   EXPECT_EQ(view->removed(), kResultOk);
 }
 

@@ -37,6 +37,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -226,6 +227,7 @@ void RunUserInterface(Hosted& hosted, int which, const std::atomic<bool>& stop,
     hosted.controller->getState(saved.get());
     states[k] = saved->bytes();
   }
+  std::unique_ptr<IEditorGraphics> editor;  // the editor a view would make, made once
   for (long n = 0; !stop.load(std::memory_order_relaxed); ++n) {
     if (which == 0) {
       auto in = IPtr<host::MemoryStream>::adopt(new host::MemoryStream(states[n % 2]));
@@ -244,13 +246,18 @@ void RunUserInterface(Hosted& hosted, int which, const std::atomic<bool>& stop,
       (void)hosted.controller->getParamNormalized(id);
       (void)hosted.processor->getTailSamples();
     } else {
-      // A view made and given up, and the editor shown and hidden as attaching and removing a
-      // view does (the window itself needs a display; its drawing never meets the audio path).
+      // A view made and given up (it makes its own editor), and an editor shown and hidden as
+      // attaching and removing a view does (the window itself needs a display; its drawing never
+      // meets the audio path).
       if (IPlugView* view = hosted.controller->createView("editor")) {
-        view->isPlatformTypeSupported("X11EmbedWindowID");
-        hosted.effect->ShowEditor(true);
-        hosted.effect->ShowEditor(false);
+        view->isPlatformTypeSupported(VELMORA_PLATFORM_WINDOWS ? "HWND" : "X11EmbedWindowID");
         view->release();
+      }
+      if (!editor)
+        editor.reset(hosted.effect->CreateEditor());
+      if (editor) {
+        hosted.effect->ShowEditor(*editor, true);
+        hosted.effect->ShowEditor(*editor, false);
       }
     }
     rounds.fetch_add(1, std::memory_order_relaxed);

@@ -356,7 +356,7 @@ TEST(EffectVST3, AFailingParameterChangeIsContainedAndReleasesTheLock) {
 // A plug-in set up for 64-bit blocks, with an editor that logs into `editorLog`.
 IPtr<TestPlugin> ProcessingWithEditor(EventLog& editorLog) {
   auto plugin = MakePlugin();
-  plugin->AttachEditor(new FakeEditor(editorLog));
+  plugin->editorLog = &editorLog;
   ProcessSetup setup{kRealtime, kSample64, 64, 44100.0};
   EXPECT_EQ(plugin->initialize(Host()->asUnknown()), kResultOk);
   EXPECT_EQ(plugin->setupProcessing(setup), kResultOk);
@@ -379,8 +379,8 @@ TEST(EffectVST3, HostChangesReachTheEditorAndTheEffect) {
   EXPECT_EQ(editorLog, EventLog{"update-normalized 3 0.250000"});
 }
 
-// While no view shows the editor, host changes reach only the effect; the next view brings every
-// control up to its parameter before its window opens, and a second view adds nothing.
+// While no view shows its editor, host changes reach only the effect; a view that is attached
+// brings every control of its own editor up to its parameter before its window opens.
 TEST(EffectVST3, AnEditorThatShowsNowhereCatchesUpWhenItShows) {
   EventLog editorLog;
   auto plugin = ProcessingWithEditor(editorLog);
@@ -399,10 +399,12 @@ TEST(EffectVST3, AnEditorThatShowsNowhereCatchesUpWhenItShows) {
   auto second = IPtr<IPlugView>::adopt(plugin->createView("editor"));
   ASSERT_EQ(AttachAsHost(*first, &parent), kResultOk);
   ASSERT_EQ(AttachAsHost(*second, &parent), kResultOk);
-  EXPECT_EQ(WithoutRunLoop(editorLog),
-            (EventLog{"update-normalized 0 0.500000", "update-normalized 1 0.000000",
-                      "update-normalized 2 0.000000", "update-normalized 3 0.300000",
-                      "update-normalized 4 0.000000", "open-window", "open-window"}));
+  const EventLog oneView = {"update-normalized 0 0.500000", "update-normalized 1 0.000000",
+                            "update-normalized 2 0.000000", "update-normalized 3 0.300000",
+                            "update-normalized 4 0.000000", "open-window"};
+  EventLog twoViews = oneView;
+  twoViews.insert(twoViews.end(), oneView.begin(), oneView.end());
+  EXPECT_EQ(WithoutRunLoop(editorLog), twoViews);
 
   // One view closing leaves the other showing; with none left, changes wait again.
   ASSERT_EQ(first->removed(), kResultOk);

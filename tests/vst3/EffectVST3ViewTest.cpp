@@ -55,7 +55,7 @@ TEST(EffectVST3View, TheViewOutlivesThePluginsOtherReferences) {
   auto plugin = MakePlugin();
   plugin->destroyed = &destroyed;
   EventLog editorLog;
-  plugin->AttachEditor(new FakeEditor(editorLog));
+  plugin->editorLog = &editorLog;
   auto view = CreateView(*plugin);
   plugin.reset();
   EXPECT_FALSE(destroyed);
@@ -70,13 +70,17 @@ TEST(EffectVST3View, TheViewOutlivesThePluginsOtherReferences) {
 class ViewWithEditor : public ::testing::Test {
 protected:
   void SetUp() override {
-    plugin->AttachEditor(editor);
+    plugin->editorLog = &editorLog;
+    ViewRect rect{};
+    ASSERT_EQ(view->getSize(&rect), kResultOk);  // the view makes its editor
+    editor = plugin->lastEditor;
+    ASSERT_NE(editor, nullptr);
     editorLog.clear();
   }
   IPtr<TestPlugin> plugin = MakePlugin();
   EventLog editorLog;
-  FakeEditor* editor = new FakeEditor(editorLog);  // the plug-in owns it
   IPtr<IPlugView> view = CreateView(*plugin);
+  FakeEditor* editor = nullptr;  // the view's
 };
 
 TEST_F(ViewWithEditor, AnswersTheProtocol) {
@@ -102,22 +106,24 @@ TEST_F(ViewWithEditor, AnswersTheProtocol) {
   ASSERT_EQ(view->removed(), kResultOk);
   EXPECT_EQ(plugin->log, (EventLog{"EditorOpened", "EditorClosing"}));
 #ifdef _WIN32
-  EXPECT_EQ(editorLog, (EventLog{"open-window", "close-window"}));
+  EXPECT_EQ(WithoutUpdates(editorLog), (EventLog{"open-window", "close-window"}));
 #else
   // The window ran on the frame's run loop, and left nothing registered there.
-  EXPECT_EQ(editorLog, (EventLog{"run-loop", "open-window", "close-window", "no-run-loop"}));
+  EXPECT_EQ(WithoutUpdates(editorLog),
+            (EventLog{"run-loop", "open-window", "close-window", "no-run-loop"}));
   EXPECT_EQ(runLoop->Registrations(), 2);
   EXPECT_EQ(runLoop->HandlerCount() + runLoop->TimerCount(), 0);
   EXPECT_EQ(RefCount(static_cast<IRunLoop*>(runLoop.get())), 2u);  // ours and the frame's
 #endif
 
-  // Another type, or none, opens no window but still tells the plug-in.
+  // Another type, none, or no parent opens no window and tells the plug-in nothing.
   editorLog.clear();
   plugin->log.clear();
-  EXPECT_EQ(view->attached(&parent, kOtherType), kResultOk);
-  EXPECT_EQ(view->attached(&parent, nullptr), kResultOk);
-  EXPECT_TRUE(editorLog.empty());
-  EXPECT_EQ(plugin->log, (EventLog{"EditorOpened", "EditorOpened"}));
+  for (FIDString type : {kOtherType, "NSView", static_cast<const char*>(nullptr)})
+    EXPECT_EQ(view->attached(&parent, type), kResultFalse) << (type ? type : "(null)");
+  EXPECT_EQ(view->attached(nullptr, kOwnType), kResultFalse);
+  EXPECT_TRUE(WithoutUpdates(editorLog).empty());
+  EXPECT_TRUE(plugin->log.empty());
 }
 
 #ifdef _WIN32
@@ -127,7 +133,7 @@ TEST_F(ViewWithEditor, AWindowThatCouldNotBeMadeIsNotAttached) {
   editor->failsToOpen = true;
   int parent = 0;
   EXPECT_EQ(view->attached(&parent, "HWND"), kResultFalse);
-  EXPECT_EQ(editorLog, (EventLog{"open-window"}));
+  EXPECT_EQ(WithoutUpdates(editorLog), (EventLog{"open-window"}));
   EXPECT_TRUE(plugin->log.empty()) << "EditorOpened is not called";
 
   editor->failsToOpen = false;
@@ -145,20 +151,20 @@ TEST_F(ViewWithEditor, AnX11WindowNeedsTheHostsRunLoop) {
   auto noLoop = IPtr<host::PlugFrame>::adopt(new host::PlugFrame);
   ASSERT_EQ(view->setFrame(noLoop.get()), kResultOk);
   EXPECT_EQ(view->attached(&parent, kOwnType), kResultFalse);
-  EXPECT_TRUE(editorLog.empty());
+  EXPECT_TRUE(WithoutUpdates(editorLog).empty());
 
   auto runLoop = IPtr<host::RunLoop>::adopt(new host::RunLoop);
   auto frame = IPtr<host::PlugFrame>::adopt(new host::PlugFrame(runLoop));
   ASSERT_EQ(view->setFrame(frame.get()), kResultOk);
   editor->failsToOpen = true;
   EXPECT_EQ(view->attached(&parent, kOwnType), kResultFalse);
-  EXPECT_EQ(editorLog, (EventLog{"run-loop", "open-window", "no-run-loop"}));
+  EXPECT_EQ(WithoutUpdates(editorLog), (EventLog{"run-loop", "open-window", "no-run-loop"}));
   EXPECT_TRUE(plugin->log.empty());
   EXPECT_EQ(RefCount(static_cast<IRunLoop*>(runLoop.get())), 2u);
 }
 
 // A host that releases an attached view without removing it: the window does not outlive the
-// run loop it was registered with.
+// run loop it was registered with, and the editor goes with the view.
 TEST_F(ViewWithEditor, AViewReleasedWhileAttachedClosesItsWindow) {
   auto runLoop = IPtr<host::RunLoop>::adopt(new host::RunLoop);
   auto frame = IPtr<host::PlugFrame>::adopt(new host::PlugFrame(runLoop));
@@ -166,9 +172,9 @@ TEST_F(ViewWithEditor, AViewReleasedWhileAttachedClosesItsWindow) {
   int parent = 0;
   ASSERT_EQ(view->attached(&parent, kOwnType), kResultOk);
   view.reset();
-  EXPECT_EQ(editorLog, (EventLog{"run-loop", "open-window", "close-window", "no-run-loop"}));
+  EXPECT_EQ(WithoutUpdates(editorLog),
+            (EventLog{"run-loop", "open-window", "close-window", "no-run-loop"}));
   EXPECT_EQ(runLoop->HandlerCount() + runLoop->TimerCount(), 0);
-  EXPECT_EQ(editor->runLoop, nullptr);
 }
 #endif
 
@@ -177,7 +183,7 @@ TEST_F(ViewWithEditor, ForwardedKeysGoToTheEditor) {
   EXPECT_EQ(view->onKeyDown(u'k', 0, 0), kResultTrue);
   EXPECT_EQ(view->onKeyDown(u'x', 0, 0), kResultFalse);
   EXPECT_EQ(view->onKeyUp(u'x', 0, 0), kResultFalse);
-  EXPECT_EQ(editorLog, (EventLog{"key-down k", "key-down x", "key-up x"}));
+  EXPECT_EQ(WithoutUpdates(editorLog), (EventLog{"key-down k", "key-down x", "key-up x"}));
 }
 
 TEST(EffectVST3View, WithoutAnEditor) {
@@ -198,7 +204,7 @@ TEST(EffectVST3View, WithoutAnEditor) {
 TEST(EffectVST3View, TheRestOfTheViewProtocol) {
   auto plugin = MakePlugin();
   EventLog editorLog;
-  plugin->AttachEditor(new FakeEditor(editorLog));
+  plugin->editorLog = &editorLog;
   auto view = CreateView(*plugin);
   ViewRect rect{10, 20, 310, 120};
   EXPECT_EQ(view->onSize(&rect), kResultOk);

@@ -43,6 +43,14 @@ inline EventLog WithoutRunLoop(EventLog log) {
   return log;
 }
 
+// The editor's log without the parameter values pushed to it.
+inline EventLog WithoutUpdates(EventLog log) {
+  log.erase(std::remove_if(log.begin(), log.end(),
+                           [](const std::string& e) { return e.rfind("update-", 0) == 0; }),
+            log.end());
+  return log;
+}
+
 // An editor of 300 x 100 that records what it is asked to do. With a run loop given it watches
 // descriptor 0 and starts a 40 ms timer while open, as a window on the host's loop would; its
 // window handle is the parent it was given (none when failsToOpen is set).
@@ -123,6 +131,13 @@ public:
       *destroyed = true;
   }
 
+  // A view's editor: a FakeEditor logging into *editorLog while that is set, else none.
+  IEditorGraphics* CreateEditor() override {
+    if (!editorLog)
+      return nullptr;
+    lastEditor = new FakeEditor(*editorLog);
+    return lastEditor;
+  }
   void EditorOpened() override { log.push_back("EditorOpened"); }
   void EditorClosing() override { log.push_back("EditorClosing"); }
   void HostIdentified() override { log.push_back("HostIdentified"); }
@@ -145,6 +160,8 @@ public:
   }
 
   EventLog log;
+  EventLog* editorLog = nullptr;
+  FakeEditor* lastEditor = nullptr;  // the last editor made (the view owns it)
   bool* destroyed = nullptr;
   bool throwOnChange = false;
   int blocks = 0;

@@ -2,9 +2,10 @@
 // host's run loop, on a private Xvfb screen. Input goes through the X server (XTest) as a user's
 // does; pixels are read back from the server and compared with the headless snapshot of the
 // same state.
-#include "effect/Velmora.h"
-#include "graphics/x11/IGraphicsX11.h"
+#include "effect/VelmoraEditor.h"
+#include "graphics/IGraphicsHeadless.h"
 #include "tests/x11/PrivateDisplay.h"
+#include "tests/x11/ProbedVelmora.h"
 #include "tests/x11/X11HostWindow.h"
 #include "tools/vst3host/ComponentHandler.h"
 #include "tools/vst3host/HostApplication.h"
@@ -13,6 +14,7 @@
 #include "tools/vst3host/ParameterChanges.h"
 #include "tools/vst3host/PlugFrame.h"
 #include "tools/vst3host/RunLoop.h"
+#include "vst3/IEffectVST3View.h"
 
 #include <gtest/gtest.h>
 
@@ -68,7 +70,7 @@ int OpenDescriptors() {
 
 // One Velmora instance as a host holds it, with its editor view.
 struct Instance {
-  Instance(FUnknown* host, IComponentHandler* handler) : effect(new Velmora) {
+  Instance(FUnknown* host, IComponentHandler* handler) : effect(new ProbedVelmora) {
     EXPECT_EQ(effect->initialize(host), kResultOk);
     effect->setComponentHandler(handler);
     view = IPtr<IPlugView>::adopt(effect->createView("editor"));
@@ -79,10 +81,15 @@ struct Instance {
     effect->terminate();
     effect->release();
   }
-  IGraphicsX11* Editor() const { return dynamic_cast<IGraphicsX11*>(effect->GetEditor()); }
+  // The view's own editor.
+  ProbedX11Editor* Editor() const { return EditorOf(view.get()); }
+  static ProbedX11Editor* EditorOf(IPlugView* view) {
+    auto* own = dynamic_cast<IEffectVST3View*>(view);
+    return own ? dynamic_cast<ProbedX11Editor*>(own->Editor()) : nullptr;
+  }
   double Normalized(ParamID id) const { return effect->getParamNormalized(id); }
 
-  Velmora* effect;
+  ProbedVelmora* effect;
   IPtr<IPlugView> view;
 };
 
@@ -127,7 +134,7 @@ protected:
     state->rewind();
     Instance reference(hostApp->asUnknown(), nullptr);
     EXPECT_EQ(reference.effect->setState(state.get()), kResultOk);
-    IGraphicsHeadless* headless = reference.Editor();
+    IGraphicsHeadless* headless = HeadlessVelmoraEditor(*reference.effect);
     EXPECT_TRUE(headless && headless->PaintAll());
     const KIT_IBitmap& screen = *headless->GetScreen();
     std::vector<uint32_t> pixels(screen.Pixels(), screen.Pixels() + kWidth * kHeight);
@@ -176,6 +183,9 @@ protected:
     if (shift)
       window->Key(kShiftL, true);
     window->Button(1, true);
+    // A window manager may hold the pointer for a moment after a press (to focus the host's
+    // window): the moves come after it let go, as a user's do.
+    Settle();
     for (int step = 1; step <= 2; ++step) {
       window->MovePointer(knob.x, y - 10 * step);
       v = std::clamp(
@@ -213,7 +223,7 @@ protected:
   IPtr<host::PlugFrame> frame = IPtr<host::PlugFrame>::adopt(new host::PlugFrame(loop));
   std::unique_ptr<host::X11HostWindow> window;
   std::unique_ptr<Instance> plugin;
-  IGraphicsX11* editor = nullptr;
+  ProbedX11Editor* editor = nullptr;
   int entryX = 26;
 };
 
@@ -330,9 +340,9 @@ TEST_F(X11Editor, WheelDoubleClickMiddleAndRightButtons) {
   handler->clearCalls();
   window->Click(3);
   Settle();
-  // (The release then ends an edit that never began, as the routing does on every platform.)
+  // Its release ends no edit: none began.
   const auto calls = handler->calls();
-  ASSERT_GE(calls.size(), 1u);
+  ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0].kind, host::HandlerCall::CreateContextMenu);
   EXPECT_TRUE(calls[0].hasParamId);
   EXPECT_EQ(calls[0].id, kBlend);
@@ -367,7 +377,6 @@ TEST_F(X11Editor, TypedEntry) {
   for (const Case& c : cases) {
     const uint32_t focusBefore = window->FocusWindow();
     OpenEntry();
-    EXPECT_EQ(window->FocusWindow(), EditorWindow()) << "the open box has the keyboard";
     // The box is drawn over the read-out, holding the value, all of it selected.
     EXPECT_EQ(editor->EntryBoxText(), DelayText());
     EXPECT_NE(Differing(OnScreen(), Snapshot()), 0);
@@ -378,7 +387,7 @@ TEST_F(X11Editor, TypedEntry) {
       EXPECT_EQ(Differing(OnScreen(), Snapshot()), 0) << "the read-out shows 1.5 ms";
     }
     EXPECT_FALSE(editor->IsTextEntryOpen()) << c.typed;
-    EXPECT_EQ(window->FocusWindow(), focusBefore) << "the focus goes back";
+    EXPECT_EQ(window->FocusWindow(), focusBefore) << "the focus stays where it was";
     EXPECT_EQ(DelayText(), c.shown) << c.typed;
     EXPECT_EQ(DifferingInDelayControl(OnScreen(), Snapshot()), 0) << c.typed;
   }
@@ -411,6 +420,83 @@ TEST_F(X11Editor, EntryKeysAndAPressElsewhere) {
   Settle();
   EXPECT_FALSE(editor->IsTextEntryOpen());
   EXPECT_EQ(DelayText(), "25.0");
+}
+
+// The entry box as users meet it (under a window manager too, whose click-to-focus must not
+// close it): a double click on the read-out opens it, presses inside it keep it open, Return
+// commits; a press outside the editor, in the host's window or anywhere else, commits too.
+TEST_F(X11Editor, TheEntryBoxStaysOpenUntilReturnOrAPressOutsideTheEditor) {
+  window->MovePointer(46, 80);
+  window->Click(1);
+  window->Click(1);
+  Settle();
+  ASSERT_TRUE(editor->IsTextEntryOpen()) << "a double click opens the box";
+  for (const int x : {5, 46, 88}) {
+    window->MovePointer(x, 82);
+    window->Click(1);
+    Settle();
+    ASSERT_TRUE(editor->IsTextEntryOpen()) << "a press at " << x << " in the box keeps it open";
+  }
+  ASSERT_TRUE(window->TypeText("12"));
+  Settle();
+  EXPECT_EQ(editor->EntryBoxText(), "12") << "the keys reach the box";
+  ASSERT_TRUE(window->TypeKeysym(kReturn));
+  Settle();
+  EXPECT_FALSE(editor->IsTextEntryOpen());
+  EXPECT_EQ(DelayText(), "12.0");
+
+  struct Outside {
+    int x, y;
+    const char* where;
+  };
+  const Outside presses[] = {{350, 150, "in the host's window"}, {700, 600, "on the root"}};
+  const char* typed[] = {"3", "4"};
+  for (int i = 0; i < 2; ++i) {
+    OpenEntry();
+    ASSERT_TRUE(window->TypeText(typed[i]));
+    window->MovePointer(presses[i].x, presses[i].y);
+    window->Click(1);
+    Settle();
+    EXPECT_FALSE(editor->IsTextEntryOpen()) << presses[i].where;
+    EXPECT_EQ(DelayText(), std::string(typed[i]) + ".0") << presses[i].where;
+  }
+  loop->Run(600ms);  // no double click with what follows
+}
+
+// The box covers the whole read-out, also where the text is wider than the control.
+TEST_F(X11Editor, TheEntryBoxCoversTheWholeReadout) {
+  const std::vector<uint32_t> shortReadout = Snapshot();  // "1.0 ms"
+  OpenEntry();
+  ASSERT_TRUE(window->TypeText("1000"));
+  ASSERT_TRUE(window->TypeKeysym(kReturn));
+  Settle();
+  ASSERT_EQ(DelayText(), "1000.0");
+  const std::vector<uint32_t> longReadout = Snapshot();  // "1000.0 ms", wider than the control
+  OpenEntry();
+  Settle();
+  const std::vector<uint32_t> open = OnScreen();
+  // Where the long text has ink the short one has not: the long text's ends.
+  int textLeft = kWidth, textRight = -1;
+  for (int y = 70; y < 90; ++y)
+    for (int x = 0; x < kWidth; ++x)
+      if (longReadout[static_cast<size_t>(y * kWidth + x)] !=
+          shortReadout[static_cast<size_t>(y * kWidth + x)]) {
+        textLeft = std::min(textLeft, x);
+        textRight = std::max(textRight, x);
+      }
+  ASSERT_LT(textLeft, 25) << "the text is wider than the control";
+  ASSERT_GT(textRight, 68);
+  // The box: its white background along its bottom row, below the text.
+  int boxLeft = kWidth, boxRight = -1;
+  for (int x = 0; x < kWidth; ++x)
+    if (open[static_cast<size_t>(89 * kWidth + x)] == 0xFFFFFFu) {
+      boxLeft = std::min(boxLeft, x);
+      boxRight = std::max(boxRight, x);
+    }
+  EXPECT_LE(boxLeft, textLeft);
+  EXPECT_GE(boxRight, textRight);
+  window->TypeKeysym(kEscape);
+  Settle();
 }
 
 TEST_F(X11Editor, RemovingWithTheBoxOpenAndAttachingAgainStartsClean) {
@@ -514,6 +600,76 @@ TEST_F(X11Editor, TwoInstancesAtOnce) {
   other.view->removed();
   EXPECT_EQ(otherLoop->HandlerCount() + otherLoop->TimerCount(), 0);
   EXPECT_EQ(window->Children().size(), 1u);  // ours is still there
+}
+
+// Two views of one instance, each in a host window of its own: each has its own window, which
+// neither attaching, removing nor releasing the other touches; both show the instance's state.
+TEST_F(X11Editor, TwoViewsOfOneInstanceEachOwnTheirWindow) {
+  host::X11HostWindow otherWindow(400, 200, 0, 250);
+  auto second = IPtr<IPlugView>::adopt(plugin->effect->createView("editor"));
+  ASSERT_TRUE(second);
+  ASSERT_EQ(second->setFrame(frame.get()), kResultOk);
+  ASSERT_EQ(second->attached(otherWindow.Handle(), "X11EmbedWindowID"), kResultOk);
+  ProbedX11Editor* secondEditor = Instance::EditorOf(second.get());
+  ASSERT_NE(secondEditor, nullptr);
+  ASSERT_NE(secondEditor, editor);
+  const auto secondId =
+      static_cast<uint32_t>(reinterpret_cast<uintptr_t>(secondEditor->EditorWindowHandle()));
+  ASSERT_TRUE(loop->RunUntil([&] { return secondEditor->WindowPresentCount() > 0; }, 2s));
+  EXPECT_EQ(window->Children(), std::vector<uint32_t>{EditorWindow()}) << "ours stays";
+  EXPECT_EQ(otherWindow.Children(), std::vector<uint32_t>{secondId});
+  EXPECT_EQ(loop->HandlerCount(), 2);
+  EXPECT_EQ(loop->TimerCount(), 2);
+
+  // An edit in one window shows in both.
+  DragUp(kKnobs[1], false);
+  Settle();
+  EXPECT_EQ(Differing(OnScreen(), Snapshot()), 0);
+  EXPECT_EQ(Differing(otherWindow.Pixels(secondId, 0, 0, kWidth, kHeight), Snapshot()), 0);
+
+  // Removing ours leaves the other open and following the instance.
+  ASSERT_EQ(plugin->view->removed(), kResultOk);
+  EXPECT_TRUE(window->Children().empty());
+  EXPECT_EQ(otherWindow.Children(), std::vector<uint32_t>{secondId});
+  ASSERT_TRUE(plugin->effect->LoadPreset(3));
+  loop->Run(100ms);
+  otherWindow.Sync();
+  EXPECT_EQ(Differing(otherWindow.Pixels(secondId, 0, 0, kWidth, kHeight), Snapshot()), 0);
+
+  // Attached again, ours does not touch the other's; the other released without removed()
+  // takes only its own window, and nothing of it stays on the loop.
+  Attach();
+  EXPECT_EQ(otherWindow.Children(), std::vector<uint32_t>{secondId});
+  second.reset();
+  otherWindow.Sync();
+  EXPECT_TRUE(otherWindow.Children().empty());
+  EXPECT_EQ(window->Children(), std::vector<uint32_t>{EditorWindow()});
+  EXPECT_EQ(loop->HandlerCount(), 1);
+  EXPECT_EQ(loop->TimerCount(), 1);
+  Settle();
+  EXPECT_EQ(Differing(OnScreen(), Snapshot()), 0);
+}
+
+// attached makes a window or answers kResultFalse: a type this build does not embed into, none,
+// or no parent opens nothing and registers nothing on the host's loop.
+TEST_F(X11Editor, OnlyItsOwnWindowTypeInAParentIsAttached) {
+  plugin->view->removed();
+  const int registrations = loop->Registrations();
+  struct Case {
+    void* parent;
+    FIDString type;
+  };
+  for (const Case& c : {Case{window->Handle(), "HWND"}, Case{window->Handle(), "NSView"},
+                        Case{window->Handle(), nullptr}, Case{window->Handle(), "x11embedwindowid"},
+                        Case{nullptr, "X11EmbedWindowID"}}) {
+    EXPECT_EQ(plugin->view->attached(c.parent, c.type), kResultFalse)
+        << (c.type ? c.type : "(null)");
+    window->Sync();
+    EXPECT_TRUE(window->Children().empty());
+    EXPECT_EQ(plugin->view->removed(), kResultOk);
+  }
+  EXPECT_EQ(loop->Registrations(), registrations);
+  Attach();
 }
 
 TEST_F(X11Editor, AttachAndRemoveCyclesLeaveNothingBehind) {

@@ -3,9 +3,12 @@
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <stdexcept>
+#include <thread>
 
 namespace vst::host {
 namespace {
@@ -18,7 +21,29 @@ Reply<T> Own(T* reply) {
   return Reply<T>(reply, &std::free);
 }
 
+xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
+  auto reply = Own(xcb_intern_atom_reply(
+      c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr));
+  return reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+}
+
+// A window manager announces itself with a window named on the root.
+bool ManagerOnRoot(xcb_connection_t* c, xcb_window_t root) {
+  const xcb_atom_t check = Atom(c, "_NET_SUPPORTING_WM_CHECK");
+  auto reply = Own(xcb_get_property_reply(
+      c, xcb_get_property(c, 0, root, check, XCB_ATOM_WINDOW, 0, 1), nullptr));
+  return reply && xcb_get_property_value_length(reply.get()) == 4;
+}
+
 }  // namespace
+
+bool X11HostWindow::WindowManagerRunning() {
+  xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+  const bool running = !xcb_connection_has_error(c) &&
+                       ManagerOnRoot(c, xcb_setup_roots_iterator(xcb_get_setup(c)).data->root);
+  xcb_disconnect(c);
+  return running;
+}
 
 X11HostWindow::X11HostWindow(int width, int height, int x, int y) {
   int screenNumber = 0;
@@ -38,20 +63,50 @@ X11HostWindow::X11HostWindow(int width, int height, int x, int y) {
     xcb_screen_next(&screens);
   root_ = screens.data->root;
   window_ = xcb_generate_id(connection_);
-  const uint32_t values[] = {screens.data->black_pixel, 1u /* override-redirect */,
+  // Under a window manager a host's window is managed, as a DAW's is: framed, focused by clicks.
+  const bool managed = ManagerOnRoot(connection_, root_);
+  const uint32_t values[] = {screens.data->black_pixel, managed ? 0u : 1u /* override-redirect */,
                              XCB_EVENT_MASK_KEY_PRESS};
   xcb_create_window(connection_, XCB_COPY_FROM_PARENT, window_, root_, static_cast<int16_t>(x),
                     static_cast<int16_t>(y), static_cast<uint16_t>(width),
                     static_cast<uint16_t>(height), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
                     screens.data->root_visual,
                     XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK, values);
+  if (managed) {
+    // WM_NORMAL_HINTS: the position and size are the user's, so the manager keeps them.
+    uint32_t hints[18] = {1u | 2u, static_cast<uint32_t>(x), static_cast<uint32_t>(y),
+                          static_cast<uint32_t>(width), static_cast<uint32_t>(height)};
+    xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window_, XCB_ATOM_WM_NORMAL_HINTS,
+                        XCB_ATOM_WM_SIZE_HINTS, 32, 18, hints);
+  }
   xcb_map_window(connection_, window_);
   Sync();
+  if (managed) {
+    // The manager maps it in its own time: wait until it shows.
+    for (int i = 0; i < 300 && !Shown(); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // placed and focused
+  }
 }
 
 X11HostWindow::~X11HostWindow() {
   xcb_destroy_window(connection_, window_);
   xcb_disconnect(connection_);
+}
+
+bool X11HostWindow::Shown() const {
+  auto attributes = Own(xcb_get_window_attributes_reply(
+      connection_, xcb_get_window_attributes(connection_, window_), nullptr));
+  return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+}
+
+std::vector<uint32_t> X11HostWindow::ScreenPixels(int x, int y, int width, int height) const {
+  auto at = Own(xcb_translate_coordinates_reply(
+      connection_,
+      xcb_translate_coordinates(connection_, window_, root_, static_cast<int16_t>(x),
+                                static_cast<int16_t>(y)),
+      nullptr));
+  return at ? Pixels(root_, at->dst_x, at->dst_y, width, height) : std::vector<uint32_t>();
 }
 
 void X11HostWindow::Sync() const {

@@ -12,14 +12,19 @@ namespace vst::host {
 
 class X11HostWindow {
 public:
-  // Opens the display of $DISPLAY and maps a width x height window at (x, y) of the screen.
-  // Throws std::runtime_error without a display or the XTest extension.
+  // Opens the display of $DISPLAY and maps a width x height window at (x, y) of the screen:
+  // override-redirect on a bare screen, a managed top-level window (and shown when this returns)
+  // under a window manager. Throws std::runtime_error without a display or the XTest extension.
   X11HostWindow(int width, int height, int x = 0, int y = 0);
   ~X11HostWindow();
   X11HostWindow(const X11HostWindow&) = delete;
   X11HostWindow& operator=(const X11HostWindow&) = delete;
 
+  // Whether a window manager runs on the display of $DISPLAY.
+  static bool WindowManagerRunning();
+
   uint32_t Id() const { return window_; }
+  bool Shown() const;  // mapped and viewable
   void* Handle() const { return reinterpret_cast<void*>(static_cast<uintptr_t>(window_)); }
   // The windows inside this one (made by any client), and every window below it, counted.
   std::vector<uint32_t> Children() const;
@@ -27,6 +32,10 @@ public:
   // The pixels of `window`'s area (x, y, width, height) as 0x00RRGGBB, rows top to bottom;
   // empty when the window cannot be read.
   std::vector<uint32_t> Pixels(uint32_t window, int x, int y, int width, int height) const;
+
+  // What the screen shows at (x, y, width, height) of this window, whatever window is on top
+  // there (a popup, say); as Pixels.
+  std::vector<uint32_t> ScreenPixels(int x, int y, int width, int height) const;
 
   // Sizes any window, as a host sizes the editor's to fit its own.
   void Resize(uint32_t window, int width, int height);
