@@ -25,13 +25,16 @@ IEffectLV2Ui* IEffectLV2Ui::Create(IEffectLV2* standIn, LV2UI_Write_Function wri
                                    const LV2_Feature* const* features) {
   std::unique_ptr<IEffectLV2Ui> ui(new IEffectLV2Ui(standIn, write, controller));
   void* parent = const_cast<void*>(FindFeature(features, LV2_UI__parent));
-  IEditorGraphics* editor = standIn ? standIn->GetEditor() : nullptr;
-  if (!editor || !parent || !widget)
+  if (!standIn || !parent || !widget)
+    return nullptr;
+  ui->editor.reset(standIn->CreateEditor());
+  IEditorGraphics* editor = ui->editor.get();
+  if (!editor)
     return nullptr;
   ui->touch = static_cast<const LV2UI_Touch*>(FindFeature(features, LV2_UI__touch));
   standIn->SetControlWriter(ui.get());
-  // Showing first: the host's port events then reach the controls directly.
-  standIn->ShowEditor(true);
+  // Showing first: the window opens with the stand-in's values.
+  standIn->ShowEditor(*editor, true);
   editor->SetRunLoop(ui.get());
   void* window = editor->OpenEditorWindow(parent);
   if (!window) {
@@ -46,15 +49,15 @@ IEffectLV2Ui* IEffectLV2Ui::Create(IEffectLV2* standIn, LV2UI_Write_Function wri
 }
 
 IEffectLV2Ui::~IEffectLV2Ui() {
-  if (IEditorGraphics* editor = plugin ? plugin->GetEditor() : nullptr) {
+  if (editor && plugin) {
     plugin->EditorClosing();
     editor->CloseEditorWindow();
     editor->SetRunLoop(nullptr);
+    plugin->ShowEditor(*editor, false);
   }
-  if (plugin) {
-    plugin->ShowEditor(false);
+  editor.reset();
+  if (plugin)
     plugin->SetControlWriter(nullptr);
-  }
 }
 
 void IEffectLV2Ui::PortEvent(uint32_t port, uint32_t size, uint32_t format, const void* buffer) {
@@ -68,7 +71,7 @@ void IEffectLV2Ui::PortEvent(uint32_t port, uint32_t size, uint32_t format, cons
   if (static_cast<float>(parameter.GetValue()) == value)
     return;
   parameter.SetValue(value);
-  if (IEditorGraphics* editor = plugin->GetEditor())
+  if (editor)
     editor->UpdateControlsFromParam(index, parameter.GetValue(), false);
 }
 

@@ -12,8 +12,9 @@
 
 // The plug-in's own editor as an LV2 X11 user interface. The user interface never reaches into
 // the processing instance: it keeps a stand-in plug-in object of its own, whose parameters follow
-// the host's port events and whose editor's edits go to the host through the write function (and
-// touch, where the host offers it). The host's idle calls are the editor's run loop: each one
+// the host's port events, and an editor of its own for that object (as a VST 3 view owns its
+// editor), whose edits go to the host through the write function (and touch, where the host
+// offers it). The host's idle calls are the editor's run loop: each one
 // reads the window's events and, once a timer period has passed, runs the editor's timer.
 class IEffectLV2Ui : private Lv2ControlWriter, private IEditorRunLoop {
 public:
@@ -42,6 +43,7 @@ private:
   void StopTimer(IEditorRunLoopClient& client) override;
 
   std::unique_ptr<IEffectLV2> plugin;
+  std::unique_ptr<IEditorGraphics> editor;  // goes before the plug-in its controls refer to
   LV2UI_Write_Function write;
   LV2UI_Controller controller;
   const LV2UI_Touch* touch = nullptr;
