@@ -4,10 +4,12 @@
 // of the same arithmetic (samples in, the double ring of the delay line, samples out) and a plain
 // copy. The in-process ProcessBlock of the effect runs against its reference kernel too, and the
 // silence after a burst through 90 % feedback against noise. process() also runs as from a host
-// whose audio thread already flushes subnormals (most do). After the usual report it prints
-// the ratios, and the figures measured the same way before the audio path was reworked. The LV2
-// module of the same build runs too, loaded through its descriptor: run() against process() at 32
-// bits and 512 frames, with no control change or four per block.
+// whose audio thread already flushes subnormals (most do). A stereo bus each way runs against the
+// mono block and against two reference kernels, and the memory an instance holds is counted for
+// both layouts. After the usual report it prints the ratios, and the figures measured the same way
+// before the audio path was reworked. The LV2 module of the same build runs too, loaded through
+// its descriptor: run() against process() at 32 bits and 512 frames, with no control change or
+// four per block.
 //
 //   bench_process [--module=PATH] [--lv2-module=PATH] [benchmark flags]
 #include "bench/RatioReporter.h"
@@ -21,6 +23,7 @@
 #include "tools/vst3host/Module.h"
 #include "tools/vst3host/MonoBlock.h"
 #include "tools/vst3host/ParameterChanges.h"
+#include "tools/vst3host/StereoBlock.h"
 
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
@@ -29,6 +32,7 @@
 #include <lv2/core/lv2.h>
 #include <lv2/options/options.h>
 #include <lv2/urid/urid.h>
+#include <malloc.h>
 #include <xmmintrin.h>
 
 #include <algorithm>
@@ -52,10 +56,11 @@ constexpr int kLine = VelmoraConstants::kDelayLineLength;
 constexpr int kDelay = 44;  // 1 ms at 44100 Hz, the default
 const int kFrameCounts[] = {32, 64, 512, 4096};
 
-// One instance from the module, initialised, buses active, set up and active.
+// One instance from the module, initialised, buses active (stereo ones for two channels), set up
+// and active.
 class Instance {
 public:
-  Instance(host::Module& module, int32 precision, int32 maxBlock) {
+  Instance(host::Module& module, int32 precision, int32 maxBlock, int channels = 1) {
     void* object = nullptr;
     PClassInfo info{};
     for (int32 i = 0; i < module.factory()->countClasses(); ++i) {
@@ -69,6 +74,10 @@ public:
     component->initialize(host->asUnknown());
     component->activateBus(kAudio, kInput, 0, 1);
     component->activateBus(kAudio, kOutput, 0, 1);
+    if (channels == 2) {
+      SpeakerArrangement stereo = SpeakerArr::kStereo;
+      processor->setBusArrangements(&stereo, 1, &stereo, 1);
+    }
     ProcessSetup setup{kRealtime, precision, maxBlock, 44100.0};
     processor->setupProcessing(setup);
     component->setActive(1);
@@ -281,6 +290,57 @@ void Tail(benchmark::State& state, bool silence) {
   state.SetItemsProcessed(state.iterations() * frames);
 }
 
+// One stereo bus each way: the left and right arrays each placed as the mono rows' are.
+template <class Sample>
+void ProcessStereo(benchmark::State& state, int frames) {
+  Instance instance(*LoadedModule(), sizeof(Sample) == 8 ? kSample64 : kSample32, frames, 2);
+  HostArrays<Sample> left(frames, 3), right(frames, 4);
+  Sample* in[] = {left.in, right.in};
+  Sample* out[] = {left.out, right.out};
+  host::StereoBlock block(in, out, frames);
+  for (auto _ : state) {
+    instance.processor->process(block.data());
+    benchmark::DoNotOptimize(out[0]);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * frames);
+}
+
+// Two reference kernels, one per channel, over arrays placed as the stereo rows' are.
+template <class Sample>
+void KernelStereo(benchmark::State& state, int frames) {
+  ReferenceKernel kernels[] = {{kLine, kDelay, 1.0, 0.5, 0.0}, {kLine, kDelay, 1.0, 0.5, 0.0}};
+  HostArrays<Sample> left(frames, 3), right(frames, 4);
+  for (auto _ : state) {
+    kernels[0].Block(left.in, left.out, frames);
+    kernels[1].Block(right.in, right.out, frames);
+    benchmark::DoNotOptimize(left.out);
+    benchmark::DoNotOptimize(right.out);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * frames);
+}
+
+// Bytes the allocator hands out at the moment, small blocks and mapped ones alike.
+size_t BytesInUse() {
+#if defined(__GLIBC__)
+  const struct mallinfo2 info = mallinfo2();
+  return info.uordblks + info.hblkhd;
+#else
+  return 0;
+#endif
+}
+
+// What one instance holds once set up and active (512 frames, 32 bits), in bytes: the heap in use
+// with the instance alive less the heap in use without it.
+size_t InstanceBytes(int channels) {
+  const size_t before = BytesInUse();
+  auto instance = std::make_unique<Instance>(*LoadedModule(), kSample32, 512, channels);
+  const size_t with = BytesInUse();
+  instance.reset();
+  return with > before ? with - before : 0;
+}
+
 template <class Sample>
 void Kernel(benchmark::State& state, int frames) {
   // The effect's defaults: 1 ms at 44100 Hz, blend 100 %, feedforward 50 %, feedback 0 %.
@@ -345,6 +405,10 @@ void Register(int frames) {
                                [=](benchmark::State& s) { Kernel<Sample>(s, frames); });
   benchmark::RegisterBenchmark(Name("copy", bits, frames).c_str(),
                                [=](benchmark::State& s) { Copy<Sample>(s, frames); });
+  benchmark::RegisterBenchmark(Name("process-stereo", bits, frames).c_str(),
+                               [=](benchmark::State& s) { ProcessStereo<Sample>(s, frames); });
+  benchmark::RegisterBenchmark(Name("kernel-stereo", bits, frames).c_str(),
+                               [=](benchmark::State& s) { KernelStereo<Sample>(s, frames); });
 }
 
 // This program's table for the module as it was before the audio path was reworked (commit
@@ -465,16 +529,36 @@ int main(int argc, char** argv) {
     if (silence > 0.0 && noise > 0.0)
       std::printf("%5d %14.1f %12.1f %9.2f\n", bits, silence, noise, silence / noise);
   }
-  const double run = t(Name("lv2-run", 32, 512));
-  const double process = t(Name("process", 32, 512));
-  const double runChanges = t(Name("lv2-run+4controls", 32, 512));
-  const double processPoints = t(Name("process+4points", 32, 512));
-  if (run > 0.0 && process > 0.0) {
-    std::printf("\n%9s %7s %11s %13s %9s %15s %15s %9s\n", "LV2", "frames", "run() ns",
-                "process() ns", "ratio", "+4 controls ns", "+4 points ns", "ratio");
-    std::printf("%9s %7d %11.1f %13.1f %9.2f %15.1f %15.1f %9.2f\n", "32-bit", 512, run, process,
-                run / process, runChanges, processPoints,
-                processPoints > 0.0 ? runChanges / processPoints : 0.0);
+  std::printf("\n%7s %7s %10s %10s %12s %14s %16s\n", "stereo", "frames", "mono ns", "stereo ns",
+              "stereo/mono", "2 kernels ns", "stereo/kernels");
+  for (int bits : {32, 64}) {
+    for (int frames : kFrameCounts) {
+      const double mono = t(Name("process", bits, frames));
+      const double stereo = t(Name("process-stereo", bits, frames));
+      const double kernels = t(Name("kernel-stereo", bits, frames));
+      if (mono > 0.0 && stereo > 0.0 && kernels > 0.0)
+        std::printf("%4d-bit %7d %10.1f %10.1f %12.2f %14.1f %16.2f\n", bits, frames, mono, stereo,
+                    stereo / mono, kernels, stereo / kernels);
+    }
+  }
+  const size_t mono = InstanceBytes(1), stereo = InstanceBytes(2);
+  if (mono > 0 && stereo > 0)
+    std::printf(
+        "\nheap held per instance, set up and active: mono %.1f KiB, stereo %.1f KiB "
+        "(a line of %d doubles is %.1f KiB)\n",
+        mono / 1024.0, stereo / 1024.0, kLine, kLine * sizeof(double) / 1024.0);
+  {
+    const double run = t(Name("lv2-run", 32, 512));
+    const double process = t(Name("process", 32, 512));
+    const double runChanges = t(Name("lv2-run+4controls", 32, 512));
+    const double processPoints = t(Name("process+4points", 32, 512));
+    if (run > 0.0 && process > 0.0) {
+      std::printf("\n%9s %7s %11s %13s %9s %15s %15s %9s\n", "LV2", "frames", "run() ns",
+                  "process() ns", "ratio", "+4 controls ns", "+4 points ns", "ratio");
+      std::printf("%9s %7d %11.1f %13.1f %9.2f %15.1f %15.1f %9.2f\n", "32-bit", 512, run, process,
+                  run / process, runChanges, processPoints,
+                  processPoints > 0.0 ? runChanges / processPoints : 0.0);
+    }
   }
   std::printf("\nbefore the rework, for comparison:%s", kEarlierFigures);
   return 0;

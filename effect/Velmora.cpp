@@ -3,6 +3,7 @@
 #include "effect/VelmoraConstants.h"
 #include "effect/VelmoraEditor.h"
 #include "framework/IEffectLock.h"
+#include "framework/IProcessingLock.h"
 #include "framework/ScopedFlushToZero.h"
 #include "framework/Unexpected.h"
 #include "graphics/IGraphics.h"
@@ -106,7 +107,10 @@ void Velmora::PrepareToProcess() {
         filter->SetOutputSamplingRate(rate);
       }
     }
-    delayFilter.FullSetup();  // silences the line whether or not the rate changed
+    // Silences the lines whether or not the rate changed.
+    delayFilter.FullSetup();
+    if (secondLine)
+      secondLine->FullSetup();
     // The delay is a time: once "Delay" has been applied, the new rate gives it a new count.
     if (usable && delayApplied)
       ApplyDelay(GetParameter(kDelay)->GetValue());
@@ -120,8 +124,42 @@ void Velmora::ApplyDelay(double milliseconds) {
   int64_t count = 0;
   if (!DelayCount(milliseconds, GetSampleRate(), count))
     return;
-  delayFilter.SetDelay(count);
+  SetLines([count](Quorl::UniversalFixedDelayLineFilter& line) { line.SetDelay(count); });
   delayApplied = true;
+}
+
+template <class Set>
+void Velmora::SetLines(Set set) {
+  set(delayFilter);
+  if (secondLine)
+    set(*secondLine);
+}
+
+bool Velmora::PrepareChannelLayout(int channels) {
+  std::unique_ptr<Quorl::UniversalFixedDelayLineFilter> line;
+  if (channels == 2) {
+    try {
+      line = std::make_unique<Quorl::UniversalFixedDelayLineFilter>(kDelayLineLength);
+    } catch (...) {
+      VELMORA_UNLESS_OUT_OF_MEMORY("making the second line");
+      return false;
+    }
+  } else if (channels != 1) {
+    return false;
+  }
+  {
+    IProcessingLock guard(*this);  // held already by SetChannelLayout; the lines are its state
+    if (line) {
+      // Limited as the first line's settings are, so none is refused.
+      line->SetDelay(delayFilter.GetDelay());
+      line->SetBlend(delayFilter.GetBlend());
+      line->SetFeedforward(delayFilter.GetFeedforward());
+      line->SetFeedback(delayFilter.GetFeedback());
+    }
+    secondLine.swap(line);
+    delayFilter.FullSetup();  // both channels start from silence
+  }
+  return true;  // a dropped line goes here, outside the locks
 }
 
 int64_t Velmora::CurrentTailSamples() {
@@ -166,14 +204,17 @@ void Velmora::ParameterChanged(int index) {
         ApplyDelay(v);
         break;
       case kBlend:
-        delayFilter.SetBlend(v / 100.0);
+        SetLines([v](Quorl::UniversalFixedDelayLineFilter& line) { line.SetBlend(v / 100.0); });
         break;
       case kFeedforward:
-        delayFilter.SetFeedforward(v / 100.0);
+        SetLines(
+            [v](Quorl::UniversalFixedDelayLineFilter& line) { line.SetFeedforward(v / 100.0); });
         break;
-      case kFeedback:
-        delayFilter.SetFeedback(FeedbackGain(v));
+      case kFeedback: {
+        const double gain = FeedbackGain(v);
+        SetLines([gain](Quorl::UniversalFixedDelayLineFilter& line) { line.SetFeedback(gain); });
         break;
+      }
       default:
         break;
     }
@@ -188,8 +229,36 @@ void Velmora::ParameterChanged(int index) {
 // arrays: the computation the pull cycle runs through the source and the sink, without their two
 // copies. Subnormal results are flushed to zero meanwhile, so a feedback tail ends in silence.
 void Velmora::ProcessBlock(double** inputs, double** outputs, int frames) {
-  if (inputs && outputs)
+  if (!inputs || !outputs)
+    return;
+  const int rendered = secondLine && GetLayoutChannels() == 2 && inputs[1] && outputs[1] ? 2 : 1;
+  if (rendered == 2) {
+    RenderStereo(inputs, outputs, frames);
+  } else {
     RenderMono(inputs[0], outputs[0], frames);
+  }
+}
+
+Velmora::DirectBlock Velmora::ProcessChannels(const float* const* inputs, float* const* outputs,
+                                              int channels, int frames) {
+  return RenderChannels(inputs, outputs, channels, frames);
+}
+
+Velmora::DirectBlock Velmora::ProcessChannels(const double* const* inputs, double* const* outputs,
+                                              int channels, int frames) {
+  return RenderChannels(inputs, outputs, channels, frames);
+}
+
+template <class Sample>
+Velmora::DirectBlock Velmora::RenderChannels(const Sample* const* inputs, Sample* const* outputs,
+                                             int channels, int frames) {
+  if (!inputs || !outputs)
+    return DirectBlock::kNone;
+  if (channels == 1)
+    return RenderMono(inputs[0], outputs[0], frames);
+  if (channels == 2 && secondLine && inputs[0] && inputs[1] && outputs[0] && outputs[1])
+    return RenderStereo(inputs, outputs, frames);
+  return DirectBlock::kNone;
 }
 
 Velmora::DirectBlock Velmora::ProcessMono(const float* input, float* output, int frames) {
@@ -217,6 +286,31 @@ Velmora::DirectBlock Velmora::RenderMono(const Sample* input, Sample* output, in
   return delayFilter.LastBlockSilent() ? DirectBlock::kSilent : DirectBlock::kRendered;
 }
 
+template <class Sample>
+Velmora::DirectBlock Velmora::RenderStereo(const Sample* const* inputs, Sample* const* outputs,
+                                           int frames) {
+  if (frames <= 0)
+    return DirectBlock::kRendered;  // nothing to render
+  Quorl::UniversalFixedDelayLineFilter* lines[] = {&delayFilter, secondLine.get()};
+  // Each line reads its input before it writes its output; the right channel goes first where
+  // the left output is the right input, so neither channel reads what the other wrote.
+  const int first = outputs[0] == inputs[1] ? 1 : 0;
+  {
+    ScopedFlushToZero flush;
+    for (int c : {first, 1 - first}) {
+      try {
+        lines[c]->ComputeSamples(inputs[c], outputs[c], frames);
+      } catch (...) {
+        VELMORA_UNLESS_OUT_OF_MEMORY("processing a block");
+        // Only a block longer than the whole line needs memory; without it the host gets silence.
+        std::fill(outputs[c], outputs[c] + frames, Sample(0));
+      }
+    }
+  }
+  return IsOutputSilent() ? DirectBlock::kSilent : DirectBlock::kRendered;
+}
+
 bool Velmora::IsOutputSilent() const {
-  return delayFilter.LastBlockSilent();
+  return delayFilter.LastBlockSilent() &&
+         (!secondLine || GetLayoutChannels() != 2 || secondLine->LastBlockSilent());
 }

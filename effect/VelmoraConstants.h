@@ -11,7 +11,8 @@ namespace VelmoraConstants {
 
 // Identity handed to the plug-in base (and, later, to the VST 3 binding with the same arguments).
 constexpr int kParameterCount = 4;
-constexpr const char* kChannelText = "1-1";
+// Mono (the default layout) or stereo, each channel through its own line.
+constexpr const char* kChannelText = "1-1 2-2";
 constexpr int kPresetCount = 4;
 constexpr const char* kEffectName = "Velmora";
 constexpr const char* kProductName = "";

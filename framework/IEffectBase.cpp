@@ -50,6 +50,28 @@ IEffectBase::DirectBlock IEffectBase::ProcessMono(const double* input, double* o
   return IsOutputSilent() ? DirectBlock::kSilent : DirectBlock::kRendered;
 }
 
+namespace {
+
+template <class Sample>
+IEffectBase::DirectBlock MonoOrNothing(IEffectBase& effect, const Sample* const* inputs,
+                                       Sample* const* outputs, int channels, int frames) {
+  if (channels != 1 || !inputs || !outputs)
+    return IEffectBase::DirectBlock::kNone;
+  return effect.ProcessMono(inputs[0], outputs[0], frames);
+}
+
+}  // namespace
+
+IEffectBase::DirectBlock IEffectBase::ProcessChannels(const float* const* in, float* const* out,
+                                                      int channels, int frames) {
+  return MonoOrNothing(*this, in, out, channels, frames);
+}
+
+IEffectBase::DirectBlock IEffectBase::ProcessChannels(const double* const* in, double* const* out,
+                                                      int channels, int frames) {
+  return MonoOrNothing(*this, in, out, channels, frames);
+}
+
 void IEffectBase::ProcessBlock(double** in, double** out, int frames) {
   PassThrough(in, out, frames);
 }

@@ -117,6 +117,15 @@ public:
   // True when the last block rendered exactly zero on every output because the effect holds no
   // sound any more and its input was silent; false whenever that is not known.
   virtual bool IsOutputSilent() const { return false; }
+  // The effect's rendering straight between a host's arrays for any binding: `channels` arrays on
+  // either side, channel c from inputs[c] into outputs[c] (which may be the same array), the
+  // channels never mixed; as one call that also answers whether every output is silent. Default:
+  // ProcessMono for one channel, kNone (nothing rendered: the caller goes through the channels)
+  // for any other count.
+  virtual DirectBlock ProcessChannels(const float* const* inputs, float* const* outputs,
+                                      int channels, int frames);
+  virtual DirectBlock ProcessChannels(const double* const* inputs, double* const* outputs,
+                                      int channels, int frames);
 
   // ---- Identity ----
   const char* GetEffectName() const { return effectName; }
@@ -242,6 +251,16 @@ public:
   bool IsPresetDefined(int index) const;
   IPresetSlot* GetPreset(int index);
 
+  // ---- Channel layout ----
+  // How many channels each way the effect renders now: the first configuration's input count
+  // when it is an "n-n" one (the default layout), else what SetChannelLayout last made ready.
+  int GetLayoutChannels() const { return layoutChannels.load(std::memory_order_relaxed); }
+  // For the set-up path only (it may allocate, under the processing lock, so a block meanwhile
+  // renders silence): makes the effect ready to render `channels` inputs into as many outputs
+  // (PrepareChannelLayout), then makes it the layout. False, with the layout unchanged, when no configuration "channels-channels"
+  // exists or the effect cannot get ready (no memory). The same count again does nothing.
+  bool SetChannelLayout(int channels);
+
   // ---- Channels ----
   int ChannelConfigCount() const { return static_cast<int>(channelConfigs.size()); }
   const IChannelConfig* GetChannelConfig(int index) const;
@@ -279,10 +298,19 @@ public:
   // effect's own block may); a bypass passes its input unchanged.
   void ProcessSingleBlock(int frames);
   void BypassSingleBlock(int frames);
+  // Zeros into every connected output at or beyond the layout's channels, which the effect's
+  // ProcessBlock does not render (a host's bus wider than the layout of the moment). Nothing
+  // without an "n-n" layout.
+  void SilenceOutputsBeyondLayout(int frames);
 
   // Creates the bypass delay line (once, when there are input channels), sized to the latency.
   void CreateBypassDelayLine();
   IBypassDelayLine* GetBypassDelayLine() const { return bypassDelayLine.get(); }
+
+protected:
+  // The effect's share of SetChannelLayout: make what `channels` channels need, drop what they
+  // do not (no block runs meanwhile). False when it cannot. Default: true.
+  virtual bool PrepareChannelLayout(int /*channels*/) { return true; }
 
 private:
   void ParseChannelText(const char* channelText);
@@ -294,6 +322,7 @@ private:
   int ClampFrames(int frames) const;
 
   std::vector<IChannelConfig> channelConfigs;
+  std::atomic<int> layoutChannels{0};
   mutable AudioThreadWatch audioWatch;
   mutable RecursiveLock lock{&audioWatch};
   mutable RecursiveLock processingLock{&audioWatch};

@@ -3,7 +3,6 @@
 #include "framework/IEffectBase.h"
 
 #include "framework/IProcessingLock.h"
-
 #include "framework/ScopedFlushToZero.h"
 
 #include <algorithm>
@@ -81,6 +80,10 @@ void IEffectBase::ParseChannelText(const char* text) {
     if (p)
       ++p;
   }
+  const IChannelConfig* first = channelConfigs.empty() ? nullptr : &channelConfigs.front();
+  layoutChannels.store(
+      first && first->numInputs == first->numOutputs ? std::max(0, first->numInputs) : 0,
+      std::memory_order_relaxed);
   inputs.assign(static_cast<size_t>(numIn), nullptr);
   outputs.assign(static_cast<size_t>(numOut), nullptr);
   for (int i = 0; i < numIn; ++i)
@@ -101,6 +104,17 @@ bool IEffectBase::LegalIO(int numIn, int numOut) const {
       return true;
   }
   return false;
+}
+
+bool IEffectBase::SetChannelLayout(int channels) {
+  // What the effect makes for the layout, and the layout itself, are processing state.
+  IProcessingLock guard(*this);
+  if (channels == GetLayoutChannels())
+    return true;
+  if (channels < 0 || !LegalIO(channels, channels) || !PrepareChannelLayout(channels))
+    return false;
+  layoutChannels.store(channels, std::memory_order_relaxed);
+  return true;
 }
 
 IInputChannel* IEffectBase::GetInputChannel(int index) {
@@ -190,7 +204,20 @@ void IEffectBase::ProcessSingleBlock(int frames) {
   // An effect that flushes subnormals in its block gets the same from the narrowing after it.
   ScopedFlushToZero flush;
   ProcessBlock(inputs.data(), outputs.data(), frames);
+  SilenceOutputsBeyondLayout(frames);
   ConvertOutputsToSingle(frames);
+}
+
+void IEffectBase::SilenceOutputsBeyondLayout(int frames) {
+  const int layout = GetLayoutChannels();
+  if (layout <= 0)
+    return;  // no "n-n" layout: the effect renders what it has
+  frames = ClampFrames(frames);
+  for (int c = layout; c < NumOutputChannels(); ++c) {
+    double* out = outputs[static_cast<size_t>(c)];
+    if (outputChannels[static_cast<size_t>(c)]->IsConnected() && out)
+      std::fill(out, out + frames, 0.0);
+  }
 }
 
 void IEffectBase::BypassSingleBlock(int frames) {

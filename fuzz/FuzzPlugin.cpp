@@ -43,9 +43,33 @@ FuzzPlugin::~FuzzPlugin() {
   component_->terminate();
 }
 
-void FuzzPlugin::Setup(double sampleRate, int32 maxBlockSize, bool doublePrecision) {
+namespace {
+
+int32 BusChannels(IComponent& component, BusDirection direction) {
+  BusInfo info{};
+  return component.getBusInfo(kAudio, direction, 0, info) == kResultOk ? info.channelCount : -1;
+}
+
+}  // namespace
+
+void FuzzPlugin::Setup(double sampleRate, int32 maxBlockSize, bool doublePrecision, int channels,
+                       bool tryRefused) {
   if (active_)
     component_->setActive(false);
+  if (tryRefused) {
+    const int32 in = BusChannels(*component_, kInput), out = BusChannels(*component_, kOutput);
+    SpeakerArrangement mono = SpeakerArr::kMono, stereo = SpeakerArr::kStereo;
+    FuzzCheck(processor_->setBusArrangements(&stereo, 1, &mono, 1) == kResultFalse,
+              "stereo in with mono out is refused");
+    FuzzCheck(BusChannels(*component_, kInput) == in && BusChannels(*component_, kOutput) == out,
+              "a refused arrangement keeps the buses");
+  }
+  SpeakerArrangement arrangement = channels == 2 ? SpeakerArr::kStereo : SpeakerArr::kMono;
+  FuzzCheck(processor_->setBusArrangements(&arrangement, 1, &arrangement, 1) == kResultTrue,
+            "mono and stereo arrangements are accepted");
+  FuzzCheck(
+      BusChannels(*component_, kInput) == channels && BusChannels(*component_, kOutput) == channels,
+      "the buses carry the channels accepted");
   ProcessSetup setup{kRealtime, doublePrecision ? kSample64 : kSample32, maxBlockSize, sampleRate};
   FuzzCheck(processor_->setupProcessing(setup) == kResultOk, "setupProcessing answers kResultOk");
   FuzzCheck(component_->setActive(true) == kResultOk, "setActive answers kResultOk");

@@ -24,9 +24,12 @@ public:
   vst::IAudioProcessor& Processor() const { return *processor_; }
   vst::IEditController& Controller() const { return *controller_; }
 
-  // setActive(false), setupProcessing, setActive(true); aborts if the plug-in refuses a set-up
-  // it must take (32 or 64 bits, any positive rate and block size).
-  void Setup(double sampleRate, vst::int32 maxBlockSize, bool doublePrecision);
+  // setActive(false), setBusArrangements for `channels` (1 or 2) each way, setupProcessing,
+  // setActive(true); aborts if the plug-in refuses a set-up it must take (mono or stereo, 32 or
+  // 64 bits, any positive rate and block size). With `tryRefused`, an arrangement the plug-in must
+  // refuse comes first, which must leave its buses as they were.
+  void Setup(double sampleRate, vst::int32 maxBlockSize, bool doublePrecision, int channels = 1,
+             bool tryRefused = false);
 
   // Aborts unless every parameter the controller exports reports a finite normalised value in
   // [0, 1] whose plain value lies in the parameter's range.

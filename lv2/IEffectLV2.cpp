@@ -51,7 +51,8 @@ IEffectLV2::IEffectLV2(int parameterCount, const char* channelText, int presetCo
 }
 
 bool IEffectLV2::SetPortChannels(int channels) {
-  if (channels < 1 || !LegalIO(channels, channels))
+  // The effect renders that many channels from now on (a stereo effect makes its second line).
+  if (channels < 1 || !SetChannelLayout(channels))
     return false;
   const auto n = static_cast<size_t>(channels);
   audioInputs.assign(n, nullptr);
@@ -170,18 +171,21 @@ void IEffectLV2::Silence(uint32_t frames) {
 
 void IEffectLV2::RenderPiece(uint32_t start, uint32_t frames) {
   const int n = static_cast<int>(frames);
-  if (audioInputs.size() == 1 &&
-      ProcessMono(audioInputs[0] + start, audioOutputs[0] + start, n) != DirectBlock::kNone)
+  const int channels = static_cast<int>(audioInputs.size());
+  for (size_t c = 0; c < audioInputs.size(); ++c) {
+    inputArrays[c] = const_cast<float*>(audioInputs[c]) + start;  // only read
+    outputArrays[c] = audioOutputs[c] + start;
+  }
+  // One channel as the VST 3 binding renders it; more through the effect's per-channel path.
+  const DirectBlock block =
+      channels == 1 ? ProcessMono(inputArrays[0], outputArrays[0], n)
+                    : ProcessChannels(inputArrays.data(), outputArrays.data(), channels, n);
+  if (block != DirectBlock::kNone)
     return;
   // Through the channels: the inputs are read into the scratch buffers first, so an output that
   // is its input's memory is written only after.
-  for (size_t c = 0; c < audioInputs.size(); ++c) {
-    inputArrays[c] = const_cast<float*>(audioInputs[c]);  // only read
-    outputArrays[c] = audioOutputs[c];
-  }
-  const int channels = static_cast<int>(audioInputs.size());
-  AttachInputs(0, channels, inputArrays.data(), n, static_cast<int>(start));
-  AttachOutputs(0, channels, outputArrays.data(), static_cast<int>(start));
+  AttachInputs(0, channels, inputArrays.data(), n);
+  AttachOutputs(0, channels, outputArrays.data());
   ProcessSingleBlock(n);
 }
 

@@ -87,6 +87,11 @@ tresult PLUGIN_API IEffectVST3::terminate() noexcept {
     const IPtr<IConnectionPoint> peer = IPtr<IConnectionPoint>::share(getPeer());
     IProcessingLock guard(*this);  // the bus lists are what blocks read
     const tresult result = SingleComponentEffect::terminate();
+    // The buses are gone; a next initialize makes them in the default layout again.
+    const IChannelConfig* defaults = GetChannelConfig(0);
+    if (defaults && defaults->numInputs == defaults->numOutputs &&
+        SetChannelLayout(defaults->numInputs))
+      wantedLayout = defaults->numInputs;
     UpdateDirectLayout();
     return result;
   });
@@ -103,8 +108,13 @@ tresult PLUGIN_API IEffectVST3::activateBus(MediaType type, BusDirection dir, in
 }
 
 void IEffectVST3::CreateBuses() {
-  const int numIn = NumInputChannels();
-  const int numOut = NumOutputChannels();
+  // The main buses start in the default layout, the first configuration's; a host asks for
+  // another one with setBusArrangements.
+  const IChannelConfig* defaults = GetChannelConfig(0);
+  const int numIn = defaults ? defaults->numInputs : 0;
+  const int numOut = HasMultiOutputLayout() ? NumOutputChannels()
+                     : defaults             ? defaults->numOutputs
+                                            : 0;
   if (numIn >= 1 && numIn <= 6) {
     addAudioInput(widenAscii(GetInputBusLabel(0)).c_str(), ArrangementForChannelCount(numIn));
   }
@@ -124,6 +134,12 @@ tresult PLUGIN_API IEffectVST3::setActive(TBool state) noexcept {
     // Waits for a block in progress; from activation on, changes wait for the audio thread.
     IProcessingLock guard(*this);
     ApplyPendingParameters();
+    // An arrangement accepted while active takes effect now, before any block of the new layout.
+    if (state != 0 && wantedLayout != GetLayoutChannels()) {
+      if (!SetChannelLayout(wantedLayout))
+        return kResultFalse;
+      UpdateDirectLayout();
+    }
     SetAudioActive(state != 0);
     return kResultOk;
   });
@@ -141,13 +157,25 @@ tresult PLUGIN_API IEffectVST3::setBusArrangements(SpeakerArrangement* inputs, i
     const int nOut = numOuts > 0 && outputs ? SpeakerArr::getChannelCount(outputs[0]) : 0;
     if (!LegalIO(nIn, nOut))
       return kResultFalse;
+    // The effect renders as many channels as the buses carry; the set-up path makes what they
+    // need (a second line) here, or at the next activation when the host is still active.
+    if (nIn == nOut) {
+      if (!IsAudioActive() && !SetChannelLayout(nIn))
+        return kResultFalse;  // no memory for it: the buses stay as they were
+      wantedLayout = nIn;
+    }
     const auto replace = [&](BusList& list, int channels, const char16* name) {
       const auto* bus = dynamic_cast<const AudioBus*>(list.at(0));
       if (!bus || bus->getChannelCount() == channels)
         return;
+      // A host that activated the bus before it asked for another width (as Ardour does) keeps
+      // it active: the new bus stands for the old one.
+      const bool active = bus->isActive();
       list.remove(0);
-      list.append(std::make_unique<AudioBus>(name, kMain, BusInfo::kDefaultActive,
-                                             ArrangementForChannelCount(channels)));
+      auto wider = std::make_unique<AudioBus>(name, kMain, BusInfo::kDefaultActive,
+                                              ArrangementForChannelCount(channels));
+      wider->setActive(active);
+      list.append(std::move(wider));
     };
     replace(audioInputs, nIn, u"Input");
     replace(audioOutputs, nOut, u"Output");

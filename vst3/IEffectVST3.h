@@ -61,7 +61,8 @@ public:
   vst::tresult PLUGIN_API setupProcessing(vst::ProcessSetup& setup) noexcept override;
   vst::tresult PLUGIN_API setProcessing(vst::TBool state) noexcept override;
   // Parameter changes (last point of each queue), then the audio in pieces of at most the
-  // scratch length; one mono bus each way goes straight between the host's arrays. Only the
+  // scratch length; one mono or stereo bus each way, as the layout is, goes straight between the
+  // host's arrays. Only the
   // arrays this block carries are read or written; the silence flags of the active output buses
   // are set where the output is known to be zero. A block in another precision than the one set
   // up gets silence.
@@ -168,6 +169,10 @@ private:
   // ProcessMono over the block in pieces; what the last piece came to (kNone: nothing rendered).
   template <class Sample>
   DirectBlock RenderMonoPieces(Sample* x, Sample* y, vst::int32 frames, vst::int32 piece);
+  // ProcessChannels over the block in pieces, two channels each way.
+  template <class Sample>
+  DirectBlock RenderStereoPieces(Sample* const* x, Sample* const* y, vst::int32 frames,
+                                 vst::int32 piece);
   // Zeros into every array of the host's active output buses, as the block's precision reads
   // them, and their silence flags set.
   void SilenceOutputs(vst::ProcessData& data);
@@ -175,8 +180,9 @@ private:
   void ReportSilence(vst::ProcessData& data, bool bypassed);
   // Our output bus `index` exists, is an audio bus and the host activated it.
   bool IsOutputBusActive(vst::int32 index) const;
-  // Our side of the direct path's layout: one channel each way and our output bus active. Kept
-  // wherever the buses change, so that the audio thread reads one flag instead of the bus list.
+  // Our side of the direct path's layout: the effect's layout of one or two channels each way,
+  // our main buses as wide and our output bus active. Kept wherever the buses or the layout
+  // change, so that the audio thread reads one value instead of the bus list.
   void UpdateDirectLayout();
   vst::tresult WriteState(vst::IBStream* stream);
   vst::tresult ReadState(vst::IBStream* stream);
@@ -186,7 +192,11 @@ private:
   std::vector<IEffectVST3View*> openViews;
   HostChangeList hostChanges;  // the audio thread's own
   std::atomic<int64_t> deferredPublishes{0};
-  std::atomic<bool> directLayout{false};
+  // Channels each way of the direct path (0: none), see UpdateDirectLayout.
+  std::atomic<int> directChannels{0};
+  // The layout the accepted arrangement asks for; made ready while inactive, else at the next
+  // activation. Under the locks.
+  int wantedLayout = GetLayoutChannels();
   // The controller's values of "Bypass" and "Preset": what the host last set through
   // setParamNormalized, or the processor's own after it changed. Written by the audio thread too.
   std::atomic<double> controllerBypass{0.0};

@@ -136,15 +136,46 @@ Sample* MonoArray(const AudioBusBuffers* buses, int32 count) {
   return arrays ? arrays[0] : nullptr;
 }
 
+// The two arrays of a bus that carries exactly two channels with their arrays; false otherwise.
+template <class Sample>
+bool StereoArrays(const AudioBusBuffers* buses, int32 count, Sample* (&arrays)[2]) {
+  if (!buses || count < 1 || buses[0].numChannels != 2)
+    return false;
+  Sample** channels = ChannelArrays<Sample>(buses[0]);
+  if (!channels || !channels[0] || !channels[1])
+    return false;
+  arrays[0] = channels[0];
+  arrays[1] = channels[1];
+  return true;
+}
+
 }  // namespace
 
 bool IEffectVST3::RenderDirect(const ProcessData& data, int32 piece, bool doublePrecision) {
-  // The common layout: one channel each way, one mono bus each way with its array, our output
-  // bus active. The effect renders straight between the host's arrays, in the same pieces as
-  // the channels would take them.
-  if (!directLayout.load(std::memory_order_relaxed))
+  // The common layouts: one or two channels each way, as many on bus 0 each way with their
+  // arrays, our output bus active. The effect renders straight between the host's arrays, in
+  // the same pieces as the channels would take them.
+  const int channels = directChannels.load(std::memory_order_relaxed);
+  if (channels == 0)
     return false;
   DirectBlock block = DirectBlock::kNone;
+  if (channels == 2) {
+    if (doublePrecision) {
+      double *x[2], *y[2];
+      if (StereoArrays(data.inputs, data.numInputs, x) &&
+          StereoArrays(data.outputs, data.numOutputs, y))
+        block = RenderStereoPieces(x, y, data.numSamples, piece);
+    } else {
+      float *x[2], *y[2];
+      if (StereoArrays(data.inputs, data.numInputs, x) &&
+          StereoArrays(data.outputs, data.numOutputs, y))
+        block = RenderStereoPieces(x, y, data.numSamples, piece);
+    }
+    if (block == DirectBlock::kNone)
+      return false;
+    data.outputs[0].silenceFlags = block == DirectBlock::kSilent ? 3 : 0;
+    return true;
+  }
   if (doublePrecision) {
     double* x = MonoArray<double>(data.inputs, data.numInputs);
     double* y = MonoArray<double>(data.outputs, data.numOutputs);
@@ -173,9 +204,30 @@ IEffectBase::DirectBlock IEffectVST3::RenderMonoPieces(Sample* x, Sample* y, int
   return block;
 }
 
+template <class Sample>
+IEffectBase::DirectBlock IEffectVST3::RenderStereoPieces(Sample* const* x, Sample* const* y,
+                                                         int32 frames, int32 piece) {
+  DirectBlock block = DirectBlock::kNone;
+  for (int32 start = 0; start < frames; start += std::min(piece, frames - start)) {
+    const Sample* in[] = {x[0] + start, x[1] + start};
+    Sample* out[] = {y[0] + start, y[1] + start};
+    block = ProcessChannels(in, out, 2, std::min(piece, frames - start));
+    if (block == DirectBlock::kNone)
+      return block;  // nothing rendered: the channels take the block
+  }
+  return block;
+}
+
 void IEffectVST3::UpdateDirectLayout() {
-  directLayout.store(NumInputChannels() == 1 && NumOutputChannels() == 1 && IsOutputBusActive(0),
-                     std::memory_order_relaxed);
+  const int channels = GetLayoutChannels();
+  const auto width = [](const BusList& list) {
+    const Bus* bus = list.at(0);
+    return bus ? bus->getChannelCount() : -1;
+  };
+  const bool direct = (channels == 1 || channels == 2) && NumInputChannels() >= channels &&
+                      NumOutputChannels() >= channels && width(audioInputs) == channels &&
+                      width(audioOutputs) == channels && IsOutputBusActive(0);
+  directChannels.store(direct ? channels : 0, std::memory_order_relaxed);
 }
 
 bool IEffectVST3::IsOutputBusActive(int32 index) const {
@@ -213,15 +265,20 @@ void IEffectVST3::ReportSilence(ProcessData& data, bool bypassed) {
     if (IsOutputBusActive(b))
       data.outputs[b].silenceFlags = 0;  // not known to be silent
   }
-  if (buses < 1 || data.outputs[0].numChannels != 1 || NumOutputChannels() != 1)
+  // The layout's channels on bus 0, every one of them silent or none.
+  const int channels = GetLayoutChannels();
+  if (buses < 1 || channels < 1 || channels > 2 || data.outputs[0].numChannels != channels ||
+      NumOutputChannels() < channels)
     return;
+  const uint64 all = (uint64{1} << channels) - 1;
   // A silent output is exactly zero: a bypass that copies the input is as silent as the input,
   // the effect says whether it rendered zeros from silence.
   const bool copied = bypassed && (GetLatencySamples() == 0 || !GetBypassDelayLine());
-  const bool inputSilent = data.numInputs >= 1 && data.inputs && data.inputs[0].numChannels == 1 &&
-                           (data.inputs[0].silenceFlags & 1) != 0;
+  const bool inputSilent = data.numInputs >= 1 && data.inputs &&
+                           data.inputs[0].numChannels == channels &&
+                           (data.inputs[0].silenceFlags & all) == all;
   if (IsOutputBusActive(0) && (bypassed ? copied && inputSilent : IsOutputSilent()))
-    data.outputs[0].silenceFlags = 1;
+    data.outputs[0].silenceFlags = all;
 }
 
 void IEffectVST3::CollectHostChanges(IParameterChanges& changes) {
@@ -347,6 +404,7 @@ void IEffectVST3::RenderPiece(int32 frames, bool doublePrecision) {
       BypassBlock(GetInputs(), GetOutputs(), frames);
     } else {
       ProcessBlock(GetInputs(), GetOutputs(), frames);
+      SilenceOutputsBeyondLayout(frames);
     }
   } else if (IsBypassed()) {
     BypassSingleBlock(frames);

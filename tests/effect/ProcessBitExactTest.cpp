@@ -4,7 +4,8 @@
 // input; blocks longer than the announced maximum go in pieces of the maximum (or of the scratch
 // length, when the maximum is longer). The reference takes
 // the settings the effect chose for each block, so the test pins how the block travels, not how
-// parameters map.
+// parameters map. In stereo each channel must equal the mono path fed that channel: one
+// reference line per channel, both with the settings of the effect's first line.
 #include "dsp/InPointerFilter.h"
 #include "dsp/OutPointerFilter.h"
 #include "effect/Velmora.h"
@@ -66,9 +67,10 @@ bool Matches(Sample got, Sample expected) {
   return std::memcmp(&got, &expected, sizeof got) == 0;
 }
 
-// One host session at one precision: random set-ups, blocks, parameter changes and layouts.
+// One host session at one precision and channel count: random set-ups, blocks, parameter changes
+// and layouts.
 template <class Sample>
-void RunSession(unsigned seed) {
+void RunSession(unsigned seed, int channels) {
   std::mt19937 random(seed);
   const auto uniform = [&](double low, double high) {
     return std::uniform_real_distribution<double>(low, high)(random);
@@ -84,8 +86,10 @@ void RunSession(unsigned seed) {
   ASSERT_EQ(component->initialize(host->asUnknown()), kResultOk);
   component->activateBus(kAudio, kInput, 0, true);
   component->activateBus(kAudio, kOutput, 0, true);
+  SpeakerArrangement arrangement = channels == 2 ? SpeakerArr::kStereo : SpeakerArr::kMono;
+  ASSERT_EQ(processor->setBusArrangements(&arrangement, 1, &arrangement, 1), kResultTrue);
 
-  ReferencePath reference;
+  std::vector<ReferencePath> reference(static_cast<size_t>(channels));
   const int32 precision = sizeof(Sample) == sizeof(double) ? kSample64 : kSample32;
   // Rates below 10 kHz let the shortest "Delay" round to 0 samples.
   const double rates[] = {4000.0, 44100.0, 48000.0, 96000.0};
@@ -96,12 +100,14 @@ void RunSession(unsigned seed) {
     maxBlock = maxima[random() % std::size(maxima)];
     ProcessSetup setup{kRealtime, precision, maxBlock, rates[random() % std::size(rates)]};
     ASSERT_EQ(processor->setupProcessing(setup), kResultOk);
-    reference.Clear();
+    for (ReferencePath& line : reference)
+      line.Clear();
   };
   setUp();
 
   auto changes = IPtr<host::ParameterChanges>::adopt(new host::ParameterChanges);
-  std::vector<Sample> in, out, expected;
+  std::vector<std::vector<Sample>> in(static_cast<size_t>(channels)), out(in.size());
+  std::vector<Sample> expected;
   std::vector<double> wide, result;
   for (int block = 0; block < 80; ++block) {
     if (chance(0.04))
@@ -127,23 +133,30 @@ void RunSession(unsigned seed) {
                          : chance(0.15) ? (precision == kSample64 ? 1e-280 : 1e-30)
                          : chance(0.15) ? (precision == kSample64 ? 1e280 : 1e30)
                                         : 1.0;
-    in.resize(static_cast<size_t>(frames));
-    for (Sample& x : in)
-      x = static_cast<Sample>(scale * (chance(0.5) ? 1.0 : -1.0) * uniform(1.0, 2.0));
     // Now and then a block whose input bus has no array: it reads silence, through the channels
     // rather than straight between the host's arrays.
     const bool noInput = chance(0.05);
-    if (noInput)
-      std::fill(in.begin(), in.end(), Sample(0));
     const bool inPlace = !noInput && chance(0.5);
-    out.assign(in.size(), Sample(-7));
-    if (inPlace)
-      out = in;
-
-    Sample* ins[] = {inPlace ? out.data() : in.data()};
-    Sample* outs[] = {out.data()};
+    Sample* ins[2] = {};
+    Sample* outs[2] = {};
+    for (int c = 0; c < channels; ++c) {
+      std::vector<Sample>& x = in[static_cast<size_t>(c)];
+      std::vector<Sample>& y = out[static_cast<size_t>(c)];
+      x.resize(static_cast<size_t>(frames));
+      // The right channel now and then silent while the left is not, or louder or quieter.
+      const double level = c == 1 && chance(0.2) ? 0.0 : c == 1 && chance(0.2) ? 1e-3 : scale;
+      for (Sample& v : x)
+        v = static_cast<Sample>(level * (chance(0.5) ? 1.0 : -1.0) * uniform(1.0, 2.0));
+      if (noInput)
+        std::fill(x.begin(), x.end(), Sample(0));
+      y.assign(x.size(), Sample(-7));
+      if (inPlace)
+        y = x;
+      ins[c] = inPlace ? y.data() : x.data();
+      outs[c] = y.data();
+    }
     AudioBusBuffers inBus{}, outBus{};
-    inBus.numChannels = outBus.numChannels = 1;
+    inBus.numChannels = outBus.numChannels = channels;
     if constexpr (sizeof(Sample) == sizeof(double)) {
       inBus.channelBuffers64 = noInput ? nullptr : ins;
       outBus.channelBuffers64 = outs;
@@ -161,23 +174,29 @@ void RunSession(unsigned seed) {
     ASSERT_EQ(processor->process(data), kResultOk);
 
     // The settings do not change within a block: they are the ones the block ran with.
-    wide.assign(in.begin(), in.end());
-    result = wide;
-    if (!effect->IsBypassed()) {
-      reference.Settle(effect->DelayFilter());
-      const int32 piece = std::min(maxBlock, IEffectBase::kMaxScratchFrames);
-      for (int32 start = 0; start < frames; start += piece) {
-        const int32 n = std::min(piece, frames - start);
-        reference.Piece(wide.data() + start, result.data() + start, n);
+    const bool bypassed = effect->IsBypassed();
+    const int32 piece = std::min(maxBlock, IEffectBase::kMaxScratchFrames);
+    for (int c = 0; c < channels; ++c) {
+      const std::vector<Sample>& x = in[static_cast<size_t>(c)];
+      const std::vector<Sample>& y = out[static_cast<size_t>(c)];
+      ReferencePath& line = reference[static_cast<size_t>(c)];
+      wide.assign(x.begin(), x.end());
+      result = wide;
+      if (!bypassed) {
+        line.Settle(effect->DelayFilter());
+        for (int32 start = 0; start < frames; start += piece) {
+          const int32 n = std::min(piece, frames - start);
+          line.Piece(wide.data() + start, result.data() + start, n);
+        }
       }
-    }
-    expected.assign(result.begin(), result.end());
-    for (int32 i = 0; i < frames; ++i) {
-      ASSERT_TRUE(Matches(out[static_cast<size_t>(i)], expected[static_cast<size_t>(i)]))
-          << "seed " << seed << " block " << block << " frame " << i << " of " << frames
-          << (inPlace ? " in place" : "") << (noInput ? " without input" : "")
-          << (effect->IsBypassed() ? " bypassed" : "") << ": got " << out[static_cast<size_t>(i)]
-          << ", expected " << expected[static_cast<size_t>(i)];
+      expected.assign(result.begin(), result.end());
+      for (int32 i = 0; i < frames; ++i) {
+        ASSERT_TRUE(Matches(y[static_cast<size_t>(i)], expected[static_cast<size_t>(i)]))
+            << "seed " << seed << " channel " << c << " of " << channels << " block " << block
+            << " frame " << i << " of " << frames << (inPlace ? " in place" : "")
+            << (noInput ? " without input" : "") << (bypassed ? " bypassed" : "") << ": got "
+            << y[static_cast<size_t>(i)] << ", expected " << expected[static_cast<size_t>(i)];
+      }
     }
   }
   component->terminate();
@@ -185,12 +204,19 @@ void RunSession(unsigned seed) {
 
 TEST(ProcessBitExact, SinglePrecisionMatchesTheReferenceLine) {
   for (unsigned seed = 1; seed <= 24; ++seed)
-    RunSession<float>(seed);
+    RunSession<float>(seed, 1);
 }
 
 TEST(ProcessBitExact, DoublePrecisionMatchesTheReferenceLine) {
   for (unsigned seed = 101; seed <= 124; ++seed)
-    RunSession<double>(seed);
+    RunSession<double>(seed, 1);
+}
+
+TEST(ProcessBitExact, EachStereoChannelMatchesTheMonoPathFedThatChannel) {
+  for (unsigned seed = 201; seed <= 216; ++seed) {
+    RunSession<float>(seed, 2);
+    RunSession<double>(seed + 100, 2);
+  }
 }
 
 }  // namespace

@@ -61,11 +61,17 @@ TEST(Velmora, ChannelsAndLine) {
   EXPECT_EQ(effect.GetLatencySamples(), 0);
   EXPECT_FALSE(effect.AcceptsMidi());
   EXPECT_FALSE(effect.HasMultiOutputLayout());
-  ASSERT_EQ(effect.ChannelConfigCount(), 1);
+  // Mono (the default layout) or stereo; nothing else.
+  ASSERT_EQ(effect.ChannelConfigCount(), 2);
   EXPECT_TRUE(effect.LegalIO(1, 1));
-  EXPECT_EQ(effect.NumInputChannels(), 1);
-  EXPECT_EQ(effect.NumOutputChannels(), 1);
+  EXPECT_TRUE(effect.LegalIO(2, 2));
+  EXPECT_FALSE(effect.LegalIO(1, 2));
+  EXPECT_FALSE(effect.LegalIO(2, 1));
+  EXPECT_EQ(effect.NumInputChannels(), 2);
+  EXPECT_EQ(effect.NumOutputChannels(), 2);
+  EXPECT_EQ(effect.GetLayoutChannels(), 1);
   EXPECT_EQ(effect.DelayFilter().GetDelayLineLength(), 192000);
+  EXPECT_EQ(effect.SecondLine(), nullptr);
 }
 
 TEST(Velmora, ParameterTable) {
@@ -624,3 +630,45 @@ TEST(Velmora, ChangesFromAnotherThreadNeverMeetABlock) {
 }
 
 }  // namespace
+
+// The entry another binding uses, without VST 3: the stereo layout made on the set-up path, then
+// both channels straight between the caller's arrays, each the mono path fed that channel, in
+// single and double precision; no direct path for a count the layout has not.
+TEST(Velmora, ChannelLayoutAndChannelRenderingForAnyBinding) {
+  Velmora effect;
+  effect.LoadPreset(1);  // "IIR comb filter": feedback keeps both lines busy
+  const std::vector<double> left = Noise(700, 4), right = Noise(700, 5);
+  std::vector<double> out[2] = {std::vector<double>(700), std::vector<double>(700)};
+  const double* ins[] = {left.data(), right.data()};
+  double* outs[] = {out[0].data(), out[1].data()};
+  EXPECT_EQ(effect.ProcessChannels(ins, outs, 2, 700), IEffectBase::DirectBlock::kNone);
+  EXPECT_FALSE(effect.SetChannelLayout(3));
+  EXPECT_FALSE(effect.SetChannelLayout(0));
+  ASSERT_TRUE(effect.SetChannelLayout(2));
+  ASSERT_NE(effect.SecondLine(), nullptr);
+  EXPECT_EQ(effect.SecondLine()->GetDelay(), effect.DelayFilter().GetDelay());
+  EXPECT_EQ(effect.SecondLine()->GetFeedback(), effect.DelayFilter().GetFeedback());
+  EXPECT_EQ(effect.ProcessChannels(ins, outs, 2, 700), IEffectBase::DirectBlock::kRendered);
+  EXPECT_EQ(effect.ProcessChannels(ins, outs, 4, 700), IEffectBase::DirectBlock::kNone);
+
+  std::vector<float> left32(left.begin(), left.end()), right32(right.begin(), right.end());
+  std::vector<float> out32[2] = {std::vector<float>(700), std::vector<float>(700)};
+  const float* ins32[] = {left32.data(), right32.data()};
+  float* outs32[] = {out32[0].data(), out32[1].data()};
+  effect.PrepareToProcess();
+  EXPECT_EQ(effect.ProcessChannels(ins32, outs32, 2, 700), IEffectBase::DirectBlock::kRendered);
+
+  for (int c = 0; c < 2; ++c) {
+    Velmora mono;
+    mono.LoadPreset(1);
+    std::vector<double> expected(700);
+    EXPECT_EQ(mono.ProcessMono(ins[c], expected.data(), 700), IEffectBase::DirectBlock::kRendered);
+    EXPECT_EQ(out[c], expected) << "channel " << c;
+    mono.PrepareToProcess();
+    std::vector<float> expected32(700);
+    mono.ProcessMono(ins32[c], expected32.data(), 700);
+    EXPECT_EQ(out32[c], expected32) << "channel " << c << ", single precision";
+  }
+  ASSERT_TRUE(effect.SetChannelLayout(1));
+  EXPECT_EQ(effect.SecondLine(), nullptr);
+}

@@ -72,10 +72,12 @@ std::string Reports(const std::string& log) {
 // its own, they all run at once, and RunLua runs a crashed one again.
 constexpr const char* kVst3 = "VST3:Velmora";
 constexpr const char* kLv2Mono = "LV2:urn:velmora:mono";
+constexpr const char* kLv2Stereo = "LV2:urn:velmora:stereo";
 
 struct Session {
   std::string plugin;  // see ardour-render.lua
   int rate = 0;
+  int channels = 1;
   std::string job;
   std::string folder;
   int status = -1;
@@ -106,12 +108,24 @@ enum Job48 {
   kJobs48
 };
 
-Session MakeSession(const char* plugin, int rate, const std::string& job) {
+Session MakeSession(const char* plugin, int rate, const std::string& job, int channels = 1) {
   Session session;
   session.plugin = plugin;
   session.rate = rate;
   session.job = job;
+  session.channels = channels;
   return session;
+}
+
+// The signals of the sessions: an impulse on the left (the mono sessions' one channel), a
+// different one on the right.
+std::vector<double> Input(int channel) {
+  std::vector<double> signal(kFrames, 0.0);
+  if (channel == 0)
+    signal[0] = 1.0;
+  else
+    signal[300] = -0.5;
+  return signal;
 }
 
 // One workspace for the whole suite: the renders need the scan's cache.
@@ -132,18 +146,25 @@ protected:
       for (const std::string& job : jobs48)
         sessions_.push_back(MakeSession(plugin, 48000, job));
     sessions_.push_back(MakeSession(kVst3, 96000, "-"));
-    std::vector<double> impulse(kFrames, 0.0);
-    impulse[0] = 1.0;
+    // A stereo track into the stereo master, through the VST 3 plug-in and the LV2 stereo one.
+    sessions_.push_back(MakeSession(kVst3, 48000, "-", 2));
+    sessions_.push_back(MakeSession(kLv2Stereo, 48000, "-", 2));
     std::vector<std::thread> running;
     for (size_t k = 0; k < sessions_.size(); ++k) {
       Session& session = sessions_[k];
       session.folder = workspace_->File("session-" + std::to_string(k));
       std::filesystem::create_directories(session.folder);
-      VelmoraRender::WriteFloatWav(session.folder + "/input.wav", impulse, session.rate, 32);
+      for (int c = 0; c < session.channels; ++c)
+        VelmoraRender::WriteFloatWav(session.folder + "/input-" + std::to_string(c) + ".wav",
+                                     Input(c), session.rate, 32);
       running.emplace_back([&session] {
-        const std::vector<std::string> args = {session.folder, std::to_string(session.rate),
-                                               "1024",         std::to_string(kFrames),
-                                               kExportPreset,  session.plugin,
+        const std::vector<std::string> args = {session.folder,
+                                               std::to_string(session.rate),
+                                               "1024",
+                                               std::to_string(kFrames),
+                                               kExportPreset,
+                                               session.plugin,
+                                               std::to_string(session.channels),
                                                session.job};
         const std::string log = session.folder + "/ardour.log";
         session.status = workspace_->RunLua(
@@ -158,10 +179,11 @@ protected:
   }
   static void TearDownTestSuite() { workspace_.reset(); }
 
-  // The session of job `job` at `rate` through `plugin`, which must have run.
-  static const Session& At(int rate, size_t job = 0, const std::string& plugin = kVst3) {
+  // The session of job `job` at `rate` through `plugin` with `channels`, which must have run.
+  static const Session& At(int rate, size_t job = 0, const std::string& plugin = kVst3,
+                           int channels = 1) {
     for (const Session& s : sessions_) {
-      if (s.rate == rate && s.plugin == plugin && job-- == 0) {
+      if (s.rate == rate && s.plugin == plugin && s.channels == channels && job-- == 0) {
         EXPECT_EQ(s.status, 0) << "luasession failed for " << plugin << " at " << rate << " Hz ("
                                << s.job << "); its log:\n"
                                << s.log;
@@ -313,13 +335,16 @@ TEST_F(Ardour, APresetChosenInArdourShowsItsValuesInArdoursControls) {
   }
 }
 
-// Ardour finds the LV2 bundle's plug-in (mono in, mono out) beside the VST 3 one.
+// Ardour finds the LV2 bundle's plug-ins (mono, and stereo with two channels each way) beside
+// the VST 3 one.
 TEST_F(Ardour, FindsTheLv2PluginsOfTheBundle) {
   const std::vector<std::string> found = Reported(At(48000, 0, kLv2Mono), "FOUND");
-  const std::string mono = "LV2 name=\"Velmora\" id=\"urn:velmora:mono\" in=1 out=1";
-  EXPECT_NE(std::find(found.begin(), found.end(), mono), found.end())
-      << "Ardour found:\n"
-      << At(48000, 0, kLv2Mono).reports;
+  for (const char* plugin : {"LV2 name=\"Velmora\" id=\"urn:velmora:mono\" in=1 out=1",
+                             "LV2 name=\"Velmora Stereo\" id=\"urn:velmora:stereo\" in=2 out=2"}) {
+    EXPECT_NE(std::find(found.begin(), found.end(), plugin), found.end())
+        << plugin << "\nAmong what Ardour found:\n"
+        << At(48000, 0, kLv2Mono).reports;
+  }
 }
 
 // Every job rendered through the LV2 plug-in (the defaults, each preset picked from Ardour's list,
@@ -354,6 +379,55 @@ TEST_F(Ardour, AReloadedSessionKeepsTheSetting) {
     EXPECT_NE(session.reports.find("RELOADED"), std::string::npos) << session.reports;
     EXPECT_EQ(Rendered(session), expected);
   }
+}
+
+// What the effect itself renders of `input` with its defaults as Ardour hosts it (32-bit, blocks
+// of 1024 at 48 kHz).
+std::vector<double> AsArdourRenders(const std::vector<double>& input) {
+  VelmoraRender::DirectEngine effect;
+  VelmoraRender::RenderSettings settings;
+  settings.sampleRate = 48000.0;
+  settings.blockSize = 1024;
+  settings.doublePrecision = false;
+  settings.preset = 0;
+  return VelmoraRender::RenderSignal(effect, settings, input);
+}
+
+// A stereo track: the insert takes two channels in and gives two out, and an impulse on the left
+// and another on the right come out as two independent delay responses, each what the effect makes
+// of that channel alone. Ardour 7.3 sizes a VST 3 plug-in's pins from the buses it finds (mono by
+// default) and never asks for a wider arrangement, so it runs two instances side by side, one per
+// channel, rather than one in the stereo layout.
+TEST_F(Ardour, AStereoTrackRendersEachChannelThroughItsOwnLine) {
+  ASSERT_FALSE(cache_.empty()) << "no scan, so Ardour cannot see the plug-in";
+  const Session& session = At(48000, 0, kVst3, 2);
+  std::cout << "Ardour reported on the stereo track:\n" << session.reports;
+  EXPECT_NE(session.reports.find("  INSERT count=2 in=2 out=2 natural_in=1 natural_out=1\n"),
+            std::string::npos)
+      << session.reports;
+  const VelmoraRender::Audio out = VelmoraRender::ReadAudio(session.Output());
+  ASSERT_EQ(out.channels.size(), 2u);
+  EXPECT_EQ(out.sampleRate, 48000);
+  for (int c = 0; c < 2; ++c)
+    EXPECT_EQ(out.channels[static_cast<size_t>(c)], AsArdourRenders(Input(c))) << "channel " << c;
+  EXPECT_EQ(out.channels[0][48], 0.5);     // the left's echo, 1 ms later
+  EXPECT_EQ(out.channels[1][348], -0.25);  // the right's
+  EXPECT_EQ(out.channels[0][348], 0.0);
+  EXPECT_EQ(out.channels[1][48], 0.0);
+}
+
+// On a stereo track the LV2 stereo plug-in is one instance of two channels each way (where the
+// VST 3 one runs twice, once per channel), and renders what the VST 3 session renders.
+TEST_F(Ardour, TheLv2StereoPluginRendersTheStereoTrackAsVst3Does) {
+  ASSERT_FALSE(cache_.empty()) << "no scan, so Ardour cannot see the VST 3 plug-in";
+  const Session& lv2 = At(48000, 0, kLv2Stereo, 2);
+  EXPECT_NE(lv2.reports.find("  INSERT count=1 in=2 out=2 natural_in=2 natural_out=2\n"),
+            std::string::npos)
+      << lv2.reports;
+  const VelmoraRender::Audio ours = VelmoraRender::ReadAudio(lv2.Output());
+  const VelmoraRender::Audio reference = VelmoraRender::ReadAudio(At(48000, 0, kVst3, 2).Output());
+  ASSERT_EQ(ours.channels.size(), 2u);
+  EXPECT_EQ(ours.channels, reference.channels);
 }
 
 }  // namespace

@@ -1,13 +1,16 @@
--- Renders one mono sound file through Velmora in a headless Ardour session (luasession, the
+-- Renders one mono or stereo signal through Velmora in a headless Ardour session (luasession, the
 -- "None (Dummy)" backend), once per job, each into its own float WAV.
 --
---   luasession ardour-render.lua FOLDER RATE BLOCK FRAMES EXPORT_PRESET PLUGIN JOB...
+--   luasession ardour-render.lua FOLDER RATE BLOCK FRAMES EXPORT_PRESET PLUGIN CHANNELS JOB...
 --
 -- PLUGIN is TYPE:NAME, "VST3:Velmora" or "LV2:urn:velmora:mono" (an LV2 plug-in by its URI);
 -- every plug-in Ardour finds whose name or URI starts with "Velmora" or "urn:velmora:" is
--- reported ("FOUND TYPE name=... id=...").
--- FOLDER holds input.wav (mono float); the session is made in FOLDER/session and job k is
--- exported to FOLDER/out-k.wav. A JOB is "-" (the plug-in as it is) or fields joined by "|":
+-- reported ("FOUND TYPE name=... id=..."). CHANNELS is 1 (a mono track into a mono master) or
+-- 2 (a stereo track into the stereo master).
+-- FOLDER holds input-C.wav (mono float) for each channel C from 0; the session is made in
+-- FOLDER/session and job k is exported to FOLDER/out-k.wav (one channel per track channel). The
+-- insert Ardour made is reported once ("INSERT count=... in=... out=..."): how many instances
+-- of the plug-in it runs and the streams in and out of the insert and of each instance. A JOB is "-" (the plug-in as it is) or fields joined by "|":
 -- "preset=NAME" selects that preset as a user does, from Ardour's preset list, and "NAME=VALUE"
 -- sets a parameter to a plain value through Ardour, and "reload" saves the session, closes it and
 -- loads it again, taking the plug-in as the session brought it back, in that order. Ardour's preset list is
@@ -18,8 +21,9 @@
 
 local folder, rate, block, frames, exportPreset = arg[1], tonumber(arg[2]), tonumber(arg[3]), tonumber(arg[4]), arg[5]
 local pluginType, pluginName = (arg[6] or ""):match("^(%u+%d?):(.+)$")
+local channels = tonumber(arg[7])
 local jobs = {}
-for i = 7, #arg do table.insert(jobs, arg[i]) end
+for i = 8, #arg do table.insert(jobs, arg[i]) end
 
 local function report(...)
   io.stdout:write("VELMORA " .. string.format(...) .. "\n")
@@ -32,8 +36,8 @@ local function fail(...)
 end
 
 local types = { VST3 = ARDOUR.PluginType.VST3, LV2 = ARDOUR.PluginType.LV2 }
-if not (folder and rate and block and frames and exportPreset and types[pluginType] and #jobs > 0) then
-  fail("usage: ardour-render.lua FOLDER RATE BLOCK FRAMES EXPORT_PRESET VST3|LV2:NAME JOB...")
+if not (folder and rate and block and frames and exportPreset and types[pluginType] and (channels == 1 or channels == 2) and #jobs > 0) then
+  fail("usage: ardour-render.lua FOLDER RATE BLOCK FRAMES EXPORT_PRESET VST3|LV2:NAME CHANNELS JOB...")
 end
 local kind = types[pluginType]
 
@@ -69,8 +73,9 @@ if ARDOUR.LuaAPI.new_plugin_info(pluginName, kind):isnil() then
   fail("Ardour knows no %s plug-in %q (scan cache, VST3_PATH or LV2_PATH)", pluginType, pluginName)
 end
 
--- A session of one mono track into a mono master, with nothing between them that could alter a
--- sample: no fades, no panner, no second channel.
+-- A session of one track into a master of as many channels, with nothing between them that could
+-- alter a sample: no fades, no panner (a track as wide as the master has none in the way), for
+-- mono no second channel.
 local function makeSession()
   -- No automatic connections: the track's input stays unconnected (only the region is heard) and
   -- its output is connected to the master below, before the session is saved.
@@ -84,19 +89,22 @@ local function makeSession()
   local master = Session:master_out()
   master:set_strict_io(false)
   for _, io in ipairs({ master:input(), master:output() }) do  -- inputs first, then outputs
-    while io:n_ports():n_audio() > 1 do
+    while io:n_ports():n_audio() > channels do
       if io:remove_port(io:audio(io:n_ports():n_audio() - 1), nil) ~= 0 then fail("cannot make the master mono") end
     end
+    if io:n_ports():n_audio() ~= channels then fail("the master has not %d channels", channels) end
   end
-  local tracks = Session:new_audio_track(1, 1, nil, 1, "track", ARDOUR.PresentationInfo.max_order,
+  local tracks = Session:new_audio_track(channels, channels, nil, 1, "track", ARDOUR.PresentationInfo.max_order,
                                          ARDOUR.TrackMode.Normal, false)
   if tracks:size() ~= 1 then fail("cannot add a track") end
   -- Connected here, by hand: Ardour's own auto-connection (switched off above) runs in a thread of
   -- its own and, under load, had not yet run when the session was saved, so the track was saved
   -- unconnected and every export was silent.
   local output = tracks:front():output()
-  if output:connect(output:audio(0), master:input():audio(0):name(), nil) ~= 0 then
-    fail("cannot connect the track to the master")
+  for c = 0, channels - 1 do
+    if output:connect(output:audio(c), master:input():audio(c):name(), nil) ~= 0 then
+      fail("cannot connect the track to the master")
+    end
   end
   Session:save_state("", false, false, false, false, false)
 end
@@ -106,8 +114,9 @@ collectgarbage()
 collectgarbage()
 close_session()
 
--- luasession cannot import audio: the saved session gets the file as a source, a whole-file
--- region, one region on the track's playlist at 0, and a session range of FRAMES samples.
+-- luasession cannot import audio: the saved session gets each channel's file as a source (as
+-- Ardour's own import splits a file into one per channel), a whole-file region of all of them, one
+-- region on the track's playlist at 0, and a session range of FRAMES samples.
 local function addInputRegion()
   local path = sessionFolder .. "/" .. name .. ".ardour"
   local xml = readFile(path)
@@ -115,21 +124,30 @@ local function addInputRegion()
   if superclock % rate ~= 0 then fail("%d Hz is not a whole number of superclock ticks", rate) end
   local length = frames * (superclock // rate)
   local nextId = tonumber(xml:match('id%-counter="(%d+)"')) or fail("session without an id counter")
-  local sourceId, wholeId, regionId, rangeId = nextId + 1, nextId + 2, nextId + 3, nextId + 4
+  local wholeId, regionId, rangeId = nextId + 1, nextId + 2, nextId + 3
+  local sourceIds, sourceList = {}, ""
+  for c = 0, channels - 1 do
+    sourceIds[c] = nextId + 10 + c
+    sourceList = sourceList .. string.format('<Source name="input-%d.wav" type="audio" flags="" id="%d" ' ..
+      'natural-position="a0" captured-for="" channel="0" origin="" gain="1"/>', c, sourceIds[c])
+  end
   local function region(regionName, id, whole)
-    return string.format('<Region name="%s" id="%d" type="audio" channels="1" source-0="%d" master-source-0="%d" ' ..
+    local sources = ""
+    for c = 0, channels - 1 do
+      sources = sources .. string.format('source-%d="%d" master-source-%d="%d" ', c, sourceIds[c], c, sourceIds[c])
+    end
+    return string.format('<Region name="%s" id="%d" type="audio" channels="%d" %s' ..
       'start="a0" length="a%d@a0" whole-file="%d" automatic="%d" import="1" muted="0" opaque="1" ' ..
       'scale-amplitude="1" envelope-active="0" fade-in-active="0" fade-out-active="0" ' ..
       'default-fade-in="0" default-fade-out="0" layering-index="0" stretch="1" shift="1"/>',
-      regionName, id, sourceId, sourceId, length, whole and 1 or 0, whole and 1 or 0)
+      regionName, id, channels, sources, length, whole and 1 or 0, whole and 1 or 0)
   end
   local function replace(pattern, replacement, what)
     local count
     xml, count = xml:gsub(pattern, replacement, 1)
     if count ~= 1 then fail("the saved session has no %s", what) end
   end
-  replace("<Sources/>", string.format('<Sources><Source name="input.wav" type="audio" flags="" id="%d" ' ..
-    'natural-position="a0" captured-for="" channel="0" origin="" gain="1"/></Sources>', sourceId), "empty source list")
+  replace("<Sources/>", "<Sources>" .. sourceList .. "</Sources>", "empty source list")
   replace("<Regions/>", "<Regions>" .. region("input", wholeId, true) .. "</Regions>", "empty region list")
   replace('(<Playlist [^>]-type="audio"[^>]-)/>', function(head)
     return head .. ">" .. region("input.1", regionId, false) .. "</Playlist>"
@@ -138,7 +156,10 @@ local function addInputRegion()
     'flags="IsSessionRange" locked="0" timestamp="0" cue="0"/></Locations>', rangeId, length), "empty location list")
   replace('id%-counter="%d+"', string.format('id-counter="%d"', nextId + 100), "id counter")
   writeFile(path, xml)
-  writeFile(sessionFolder .. "/interchange/" .. name .. "/audiofiles/input.wav", readFile(folder .. "/input.wav"))
+  for c = 0, channels - 1 do
+    local file = "/input-" .. c .. ".wav"
+    writeFile(sessionFolder .. "/interchange/" .. name .. "/audiofiles" .. file, readFile(folder .. file))
+  end
 end
 addInputRegion()
 
@@ -151,16 +172,23 @@ end
 local track = findTrack()
 if not track or track:playlist():n_regions() ~= 1 then fail("the track did not get the input region") end
 -- What was saved is what plays: a track that does not reach the master exports silence.
-if not track:output():audio(0):connected_to(Session:master_out():input():audio(0):name()) then
-  fail("the track's output is not connected to the master")
+for c = 0, channels - 1 do
+  if not track:output():audio(c):connected_to(Session:master_out():input():audio(c):name()) then
+    fail("the track's output is not connected to the master")
+  end
+  if track:input():audio(c):connected() then fail("the track's input is connected to the backend") end
 end
-if track:input():audio(0):connected() then fail("the track's input is connected to the backend") end
 
 local processor = ARDOUR.LuaAPI.new_plugin(Session, pluginName, kind, "")
 if processor:isnil() then fail("Ardour could not instantiate %s", pluginName) end
 if track:add_processor_by_index(processor, 0, nil, true) ~= 0 then fail("the track refused the plug-in") end
-local plugin = processor:to_insert():plugin(0)
+local insert = processor:to_insert()
+local plugin = insert:plugin(0)
 report("PLUGIN name=%q maker=%q", plugin:name(), plugin:maker())
+-- One instance for the track's channels, or copies of it side by side (Ardour's replication).
+report("INSERT count=%d in=%d out=%d natural_in=%d natural_out=%d", insert:get_count(),
+       insert:input_streams():n_audio(), insert:output_streams():n_audio(),
+       insert:natural_input_streams():n_audio(), insert:natural_output_streams():n_audio())
 
 -- Ardour's parameter index of each label, as a user sees them in the generic editor.
 local indexOf, labelAt = {}, {}
@@ -254,6 +282,6 @@ for k, job in ipairs(jobs) do
   report("EXPORTED %d", k)
 end
 
-processor, plugin, track = nil, nil, nil
+processor, insert, plugin, track = nil, nil, nil, nil
 collectgarbage()
 close_session()

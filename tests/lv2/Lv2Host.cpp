@@ -109,7 +109,7 @@ Instance::Instance(World& w, const LilvPlugin* p, double rate, const HostFeature
   for (uint32_t i = 0; i < ports; ++i) {
     const LilvPort* port = lilv_plugin_get_port_by_index(plugin, i);
     if (lilv_port_is_a(plugin, port, audio)) {
-      (lilv_port_is_a(plugin, port, input) ? audioIn : audioOut) = i;
+      (lilv_port_is_a(plugin, port, input) ? audioIn : audioOut).push_back(i);
     } else {
       controls[i] = defaults[i];
     }
@@ -120,7 +120,9 @@ Instance::Instance(World& w, const LilvPlugin* p, double rate, const HostFeature
   if (!instance)
     return;
   for (uint32_t i = 0; i < ports; ++i) {
-    if (i != audioIn && i != audioOut)
+    const bool isAudio = std::find(audioIn.begin(), audioIn.end(), i) != audioIn.end() ||
+                         std::find(audioOut.begin(), audioOut.end(), i) != audioOut.end();
+    if (!isAudio)
       lilv_instance_connect_port(instance, i, &controls[i]);
   }
   lilv_instance_activate(instance);
@@ -142,20 +144,33 @@ float& Instance::Control(const std::string& symbol) {
   return port ? controls[lilv_port_get_index(plugin, port)] : nowhere;
 }
 
-std::vector<float> Instance::Render(const std::vector<float>& input, uint32_t block, bool inPlace) {
-  std::vector<float> result(input.size());
-  in.assign(block, 0.0f);
-  out.assign(block, 0.0f);
-  lilv_instance_connect_port(instance, audioIn, in.data());
-  lilv_instance_connect_port(instance, audioOut, inPlace ? in.data() : out.data());
-  for (size_t start = 0; start < input.size(); start += block) {
-    const auto n = static_cast<uint32_t>(std::min<size_t>(block, input.size() - start));
-    std::copy_n(input.begin() + static_cast<std::ptrdiff_t>(start), n, in.begin());
+std::vector<std::vector<float>> Instance::RenderChannels(
+    const std::vector<std::vector<float>>& inputs, uint32_t block, bool inPlace) {
+  const size_t channels = audioIn.size();
+  EXPECT_EQ(inputs.size(), channels);
+  const size_t length = inputs.empty() ? 0 : inputs[0].size();
+  std::vector<std::vector<float>> result(channels, std::vector<float>(length));
+  in.assign(channels, std::vector<float>(block, 0.0f));
+  out.assign(channels, std::vector<float>(block, 0.0f));
+  for (size_t c = 0; c < channels; ++c) {
+    lilv_instance_connect_port(instance, audioIn[c], in[c].data());
+    lilv_instance_connect_port(instance, audioOut[c], inPlace ? in[c].data() : out[c].data());
+  }
+  for (size_t start = 0; start < length; start += block) {
+    const auto n = static_cast<uint32_t>(std::min<size_t>(block, length - start));
+    for (size_t c = 0; c < channels; ++c)
+      std::copy_n(inputs[c].begin() + static_cast<std::ptrdiff_t>(start), n, in[c].begin());
     lilv_instance_run(instance, n);
-    std::copy_n((inPlace ? in : out).begin(), n,
-                result.begin() + static_cast<std::ptrdiff_t>(start));
+    for (size_t c = 0; c < channels; ++c)
+      std::copy_n((inPlace ? in[c] : out[c]).begin(), n,
+                  result[c].begin() + static_cast<std::ptrdiff_t>(start));
   }
   return result;
+}
+
+std::vector<float> Instance::Render(const std::vector<float>& input, uint32_t block, bool inPlace) {
+  return RenderChannels(std::vector<std::vector<float>>(audioIn.size(), input), block, inPlace)
+      .at(0);
 }
 
 namespace {

@@ -61,7 +61,8 @@ private:
   UridMap urids;
 };
 
-// One instance, its audio and control ports on buffers of its own; in place or not.
+// One instance, its audio and control ports on buffers of its own; in place or not. Its audio
+// ports are its channels, in index order each way.
 class Instance {
 public:
   Instance(World& world, const LilvPlugin* plugin, double rate, const HostFeatures& features = {});
@@ -72,7 +73,12 @@ public:
   bool Valid() const { return instance != nullptr; }
   // The control port of this symbol ("delay", "enabled", ...), to write before a block.
   float& Control(const std::string& symbol);
-  // `input` through the plug-in in blocks of `block` frames (in place when asked).
+  int Channels() const { return static_cast<int>(audioIn.size()); }
+  // One signal per channel through the plug-in in blocks of `block` frames (in place when
+  // asked); the outputs, one per channel.
+  std::vector<std::vector<float>> RenderChannels(const std::vector<std::vector<float>>& inputs,
+                                                 uint32_t block, bool inPlace = false);
+  // `input` into every channel; channel 0's output.
   std::vector<float> Render(const std::vector<float>& input, uint32_t block, bool inPlace = false);
   // The state interface's one chunk as saved (empty when none arrived), and a chunk restored
   // through the same interface with the given type (0: atom:Chunk).
@@ -91,11 +97,11 @@ private:
   World& world;
   const LilvPlugin* plugin;
   LilvInstance* instance = nullptr;
-  uint32_t audioIn = 0;
-  uint32_t audioOut = 0;
+  std::vector<uint32_t> audioIn;
+  std::vector<uint32_t> audioOut;
   std::vector<float> controls;  // one slot per port (audio ports' slots unused)
-  std::vector<float> in;
-  std::vector<float> out;
+  std::vector<std::vector<float>> in;
+  std::vector<std::vector<float>> out;
   std::vector<LV2_Options_Option> options;
   int32_t blockLengths[2] = {};
   std::vector<LV2_Feature> featureList;

@@ -19,7 +19,7 @@ constexpr double kRate = 48000.0;
 constexpr int32_t kMaxBlock = 512;
 
 // The plug-ins of the bundle, and the symbols of their control ports in parameter order.
-const char* const kPlugins[] = {"urn:velmora:mono"};
+const char* const kPlugins[] = {"urn:velmora:mono", "urn:velmora:stereo"};
 const char* const kSymbols[] = {"delay", "blend", "feedforward", "feedback"};
 
 struct Setting {
@@ -101,11 +101,19 @@ TEST_F(Lv2PluginTest, EveryPluginOfTheBundleLoadsAndRuns) {
     ASSERT_NE(plugin, nullptr);
     Instance instance(world, plugin, kRate);
     ASSERT_TRUE(instance.Valid());
-    std::vector<float> impulse(2048, 0.0f);
-    impulse[0] = 1.0f;
-    const std::vector<float> output = instance.Render(impulse, 256);
-    EXPECT_EQ(output[0], 1.0f) << "the defaults' feed-forward comb";
-    EXPECT_EQ(output[48], 0.5f);
+    // An impulse on each channel, at another place each: each channel has its own line.
+    std::vector<std::vector<float>> impulses(static_cast<size_t>(instance.Channels()),
+                                             std::vector<float>(2048, 0.0f));
+    for (size_t c = 0; c < impulses.size(); ++c)
+      impulses[c][100 * c] = 1.0f;
+    const auto outputs = instance.RenderChannels(impulses, 256);
+    for (size_t c = 0; c < outputs.size(); ++c) {
+      SCOPED_TRACE(c);
+      std::vector<float> expected(2048, 0.0f);
+      expected[100 * c] = 1.0f;  // the defaults' feed-forward comb
+      expected[100 * c + 48] = 0.5f;
+      EXPECT_EQ(outputs[c], expected);
+    }
   }
 }
 
@@ -127,6 +135,32 @@ TEST_F(Lv2PluginTest, RendersBitForBitWhatTheVst3ModuleRendersAt32Bits) {
             Vst3Render(input, static_cast<int32>(block),
                        [&](Plugin& p) { ASSERT_EQ(SetState(*p.controller, Chunk(s)), kResultOk); });
         EXPECT_EQ(FirstDifference(ours, reference), -1);
+      }
+    }
+  }
+}
+
+// The stereo plug-in: each channel bit for bit what the VST 3 module renders of that channel alone.
+TEST_F(Lv2PluginTest, StereoRendersEachChannelAsTheVst3ModuleRendersItAlone) {
+  const LilvPlugin* plugin = world.Plugin("urn:velmora:stereo");
+  ASSERT_NE(plugin, nullptr);
+  const std::vector<std::vector<float>> inputs = {TestSignal(9000), Noise<float>(9000, 11)};
+  for (uint32_t block : {64u, 1500u}) {
+    for (const Setting& s : kSettings) {
+      for (bool inPlace : {false, true}) {
+        SCOPED_TRACE(testing::Message()
+                     << s.name << ", blocks of " << block << (inPlace ? ", in place" : ""));
+        Instance lv2(world, plugin, kRate);
+        ASSERT_TRUE(lv2.Valid());
+        ASSERT_EQ(lv2.Channels(), 2);
+        SetPorts(lv2, s);
+        const auto ours = lv2.RenderChannels(inputs, block, inPlace);
+        for (size_t c = 0; c < 2; ++c) {
+          const std::vector<float> reference = Vst3Render(
+              inputs[c], static_cast<int32>(block),
+              [&](Plugin& p) { ASSERT_EQ(SetState(*p.controller, Chunk(s)), kResultOk); });
+          EXPECT_EQ(FirstDifference(ours[c], reference), -1) << "channel " << c;
+        }
       }
     }
   }

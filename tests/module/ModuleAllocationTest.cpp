@@ -2,6 +2,7 @@
 // test variant built with the shared allocation counter) and reached only through the interfaces.
 #include "tests/module/LibraryReference.h"
 #include "tests/module/ModuleHost.h"
+#include "tools/vst3host/StereoBlock.h"
 
 #include <cmath>
 
@@ -97,6 +98,49 @@ TEST_F(ModuleTest, FirstBlocksAfterANewSetUpAllocateNothing) {
         EXPECT_EQ(result, kResultOk);
       }
     }
+  }
+}
+
+// The second line of the stereo layout is made when the host asks for stereo (on the set-up
+// path); stereo blocks, bypassed or not, with every parameter and preset change, allocate nothing.
+TEST_F(ModuleTest, TheStereoLineComesWithTheArrangementNotWithABlock) {
+  LibraryReference library(module->path());
+  const auto count = reinterpret_cast<CountProc>(library.Symbol("VelmoraAllocationCount"));
+  ASSERT_NE(count, nullptr) << "not the counting build of the module";
+  for (int32 precision : {kSample32, kSample64}) {
+    SCOPED_TRACE(precision == kSample64 ? "64-bit" : "32-bit");
+    Plugin p = CreateReady(precision, 48000.0, 256);
+    ASSERT_EQ(p.component->setActive(0), kResultOk);
+    SpeakerArrangement stereo = 0x3;
+    const long long beforeArrangement = count();
+    ASSERT_EQ(p.processor->setBusArrangements(&stereo, 1, &stereo, 1), kResultTrue);
+    EXPECT_GT(count(), beforeArrangement);
+    ASSERT_EQ(p.component->setActive(1), kResultOk);
+
+    auto changes = IPtr<host::ParameterChanges>::adopt(new host::ParameterChanges);
+    std::vector<double> l64(1024, 0.25), r64(1024, -0.5);
+    std::vector<float> l32(l64.begin(), l64.end()), r32(r64.begin(), r64.end());
+    double* ins64[] = {l64.data(), r64.data()};
+    float* ins32[] = {l32.data(), r32.data()};
+    const long long before = count();
+    for (int n = 0; n < 200; ++n) {
+      changes->clear();
+      for (ParamID id = 0; id < 4; ++id)
+        changes->addChange(id, 0, ((n + static_cast<int>(id)) % 11) / 10.0);
+      changes->addChange(kBypassId, 0, n % 5 == 0 ? 1.0 : 0.0);
+      changes->addChange(kPresetId, 0, (n % 5) / 4.0);
+      const int32 frames = (n * 37) % 1024 + 1;  // up to four times the maximum, in place
+      tresult result;
+      if (precision == kSample64) {
+        host::StereoBlock block(ins64, ins64, frames, changes.get());
+        result = p.processor->process(block.data());
+      } else {
+        host::StereoBlock block(ins32, ins32, frames, changes.get());
+        result = p.processor->process(block.data());
+      }
+      ASSERT_EQ(result, kResultOk);
+    }
+    EXPECT_EQ(count() - before, 0);
   }
 }
 

@@ -71,9 +71,7 @@ TEST_F(ModuleTest, InitializeOnceThenBusesAndArrangements) {
     EXPECT_EQ(p.component->getBusInfo(kAudio, direction, 1, info), kInvalidArgument);
   }
 
-  SpeakerArrangement mono = 0x80000, stereo = 0x3;
-  EXPECT_EQ(p.processor->setBusArrangements(&stereo, 1, &stereo, 1), kResultFalse);
-  EXPECT_EQ(p.processor->setBusArrangements(&mono, 1, &stereo, 1), kResultFalse);
+  SpeakerArrangement mono = 0x80000;
   EXPECT_EQ(p.processor->setBusArrangements(&mono, 1, &mono, 1), kResultTrue);
   BusInfo info{};
   p.component->getBusInfo(kAudio, kInput, 0, info);

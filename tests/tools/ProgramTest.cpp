@@ -66,7 +66,8 @@ TEST_F(ProgramTest, FailsWithOneLineAndNoOutput) {
   };
   const std::vector<Row> rows = {
       {{"missing.wav", "out.wav"}, 1, "cannot read \"missing.wav\": No such file or directory"},
-      {{"stereo.wav", "out.wav"}, 1, "\"stereo.wav\" has 2 channels; only mono files are rendered"},
+      // The test engine is mono only.
+      {{"stereo.wav", "out.wav"}, 1, "the engine cannot render 2 channels"},
       {{"in.wav", "nodir/out.wav"},
        1,
        "cannot create \"nodir/out.wav\": No such file or directory"},

@@ -57,6 +57,48 @@ TEST_F(Vst3ProgramTest, ARampRendersAsThroughTheEffect) {
   EXPECT_EQ(Render(ramp), expected);
 }
 
+// A stereo file comes out stereo, each channel what the mono render of that channel gives, through
+// the module and through the effect itself, at both precisions; a file of three channels is
+// refused.
+TEST_F(Vst3ProgramTest, AStereoFileRendersEachChannelThroughItsOwnLine) {
+  std::vector<double> left(3000, 0.0), right(3000, 0.0);
+  left[0] = 1.0;
+  right[100] = 0.5;
+  right[1500] = -0.75;
+  WriteFloatWavChannels(dir_.File("stereo.wav"), {left, right}, 48000, 64);
+  WriteFloatWav(dir_.File("left.wav"), left, 48000, 64);
+  WriteFloatWav(dir_.File("right.wav"), right, 48000, 64);
+  for (const char* precision : {"32", "64"}) {
+    for (const std::vector<std::string>& engine :
+         std::vector<std::vector<std::string>>{{}, {"--direct"}}) {
+      SCOPED_TRACE(std::string(precision) + (engine.empty() ? " module" : " direct"));
+      std::vector<std::string> args = engine;
+      args.insert(args.end(), {"--precision", precision, "--block", "100", "--preset",
+                               "IIR comb filter", "Delay=2"});
+      const auto run = [&](const char* in, const char* out) {
+        std::vector<std::string> all = args;
+        all.insert(all.end(), {in, out});
+        const ProgramRun result = Run(all);
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+      };
+      run("stereo.wav", "out.wav");
+      run("left.wav", "left-out.wav");
+      run("right.wav", "right-out.wav");
+      const Audio out = ReadAudio(dir_.File("out.wav"));
+      ASSERT_EQ(out.channels.size(), 2u);
+      EXPECT_EQ(out.sampleRate, 48000);
+      EXPECT_EQ(out.channels[0], ReadMonoAudio(dir_.File("left-out.wav")).samples);
+      EXPECT_EQ(out.channels[1], ReadMonoAudio(dir_.File("right-out.wav")).samples);
+      EXPECT_EQ(out.channels[1][96], 0.0);  // nothing of the left's first echo (2 ms at 48 kHz)
+    }
+  }
+  WriteFloatWavChannels(dir_.File("three.wav"), {left, left, right}, 48000, 32);
+  const ProgramRun refused = Run({"three.wav", "out3.wav"});
+  EXPECT_EQ(refused.exitCode, 1);
+  EXPECT_NE(refused.err.find("only mono and stereo files are rendered"), std::string::npos)
+      << refused.err;
+}
+
 // The editor's picture comes from the effect itself, whatever the default engine.
 TEST_F(Vst3ProgramTest, SnapshotPaintsTheEffectsOwnEditor) {
   const ProgramRun run = Run({"--snapshot", "editor.png"});

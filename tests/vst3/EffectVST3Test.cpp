@@ -272,27 +272,35 @@ TEST(EffectVST3, ConversionsUseTheFrameworkParameters) {
 }
 
 TEST(EffectVST3, SetBusArrangementsAgainstTheConfigurations) {
-  auto plugin = MakePlugin("1-1 2-2");  // buses as wide as the widest configuration
+  auto plugin = MakePlugin("1-1 2-2");  // buses in the first configuration's layout
   ASSERT_EQ(plugin->initialize(Host()->asUnknown()), kResultOk);
   SpeakerArrangement mono = SpeakerArr::kMono, stereo = SpeakerArr::kStereo,
                      surround = SpeakerArr::k51;
+  EXPECT_EQ(plugin->GetLayoutChannels(), 1);
 
   EXPECT_EQ(plugin->setBusArrangements(&mono, 1, &stereo, 1), kResultFalse);  // no "1-2"
   EXPECT_FALSE(plugin->GetInputChannel(0)->IsConnected());
   EXPECT_FALSE(plugin->GetOutputChannel(0)->IsConnected());
   EXPECT_EQ(plugin->setBusArrangements(&surround, 1, &surround, 1), kResultFalse);
 
-  // Buses of the right width stay; others are replaced by new ones at the end of the list.
-  EXPECT_EQ(plugin->setBusArrangements(&stereo, 1, &stereo, 1), kResultTrue);
+  // Buses of the right width stay; others are replaced by new ones at the end of the list. The
+  // layout follows while inactive.
+  EXPECT_EQ(plugin->setBusArrangements(&mono, 1, &mono, 1), kResultTrue);
   BusInfo info{};
   plugin->getBusInfo(kAudio, kInput, 0, info);
   EXPECT_EQ(Narrow(info.name), "Main Input");
-  EXPECT_EQ(info.channelCount, 2);
+  EXPECT_EQ(info.channelCount, 1);
 
-  EXPECT_EQ(plugin->setBusArrangements(&mono, 1, &mono, 1), kResultTrue);
+  EXPECT_EQ(plugin->setBusArrangements(&stereo, 1, &stereo, 1), kResultTrue);
+  EXPECT_EQ(plugin->GetLayoutChannels(), 2);
   ASSERT_EQ(plugin->getBusCount(kAudio, kInput), 1);
   plugin->getBusInfo(kAudio, kInput, 0, info);
   EXPECT_EQ(Narrow(info.name), "Input");
+  EXPECT_EQ(info.channelCount, 2);
+
+  EXPECT_EQ(plugin->setBusArrangements(&mono, 1, &mono, 1), kResultTrue);
+  EXPECT_EQ(plugin->GetLayoutChannels(), 1);
+  plugin->getBusInfo(kAudio, kInput, 0, info);
   EXPECT_EQ(info.channelCount, 1);
   plugin->getBusInfo(kAudio, kOutput, 0, info);
   EXPECT_EQ(Narrow(info.name), "Output");

@@ -25,8 +25,10 @@ bool DirectEngine::Prepare(double sampleRate, int maxBlockSize, bool doublePreci
   if (effect_.GetMaxBlockSize() != maxBlockSize)
     return false;  // no memory for the channel buffers
   effect_.PrepareToProcess();
-  singleIn_.assign(static_cast<size_t>(maxBlockSize), 0.0f);
-  singleOut_.assign(static_cast<size_t>(maxBlockSize), 0.0f);
+  for (int c = 0; c < 2; ++c) {
+    singleIn_[c].assign(static_cast<size_t>(maxBlockSize), 0.0f);
+    singleOut_[c].assign(static_cast<size_t>(maxBlockSize), 0.0f);
+  }
   maxBlockSize_ = maxBlockSize;
   doublePrecision_ = doublePrecision;
   return true;
@@ -78,15 +80,33 @@ bool DirectEngine::SetParameter(int index, double plainValue) {
 }
 
 void DirectEngine::Process(const double* in, double* out, int frames) {
+  const double* const ins[] = {in};
+  double* const outs[] = {out};
+  ProcessChannels(ins, outs, frames);
+}
+
+bool DirectEngine::SetChannelCount(int channels) {
+  if ((channels != 1 && channels != 2) || !effect_.SetChannelLayout(channels))
+    return false;
+  channels_ = channels;
+  return true;
+}
+
+void DirectEngine::ProcessChannels(const double* const* in, double* const* out, int frames) {
   if (maxBlockSize_ < 1)
     throw std::logic_error("the engine is not prepared");
   IEffectLock guard(effect_);
-  effect_.ConnectInputChannels(0, 1, true);
-  effect_.ConnectOutputChannels(0, 1, true);
+  effect_.ConnectInputChannels(0, channels_, true);
+  effect_.ConnectOutputChannels(0, channels_, true);
+  effect_.ConnectInputChannels(channels_, effect_.NumInputChannels(), false);
+  effect_.ConnectOutputChannels(channels_, effect_.NumOutputChannels(), false);
   // As a host binding does: pieces no longer than the channels' scratch buffers.
   const int piece = std::min(maxBlockSize_, effect_.GetScratchFrames());
-  for (int start = 0; start < frames; start += piece)
-    ProcessPiece(in + start, out + start, std::min(piece, frames - start));
+  for (int start = 0; start < frames; start += piece) {
+    const double* ins[] = {in[0] + start, channels_ == 2 ? in[1] + start : nullptr};
+    double* outs[] = {out[0] + start, channels_ == 2 ? out[1] + start : nullptr};
+    ProcessPiece(ins, outs, std::min(piece, frames - start));
+  }
 }
 
 bool DirectEngine::PaintEditor(EditorPicture& picture) {
@@ -102,24 +122,29 @@ bool DirectEngine::PaintEditor(EditorPicture& picture) {
   return picture.width > 0 && picture.height > 0;
 }
 
-void DirectEngine::ProcessPiece(const double* in, double* out, int frames) {
+void DirectEngine::ProcessPiece(const double* const* in, double* const* out, int frames) {
   if (doublePrecision_) {
     // The plug-in only reads its inputs; the base's arrays are not const.
-    double* inputs[] = {const_cast<double*>(in)};
-    double* outputs[] = {out};
-    effect_.AttachInputs(0, 1, inputs);
-    effect_.AttachOutputs(0, 1, outputs);
+    double* inputs[] = {const_cast<double*>(in[0]), const_cast<double*>(in[1])};
+    double* outputs[] = {out[0], out[1]};
+    effect_.AttachInputs(0, channels_, inputs);
+    effect_.AttachOutputs(0, channels_, outputs);
     effect_.ProcessBlock(effect_.GetInputs(), effect_.GetOutputs(), frames);
     return;
   }
-  std::transform(in, in + frames, singleIn_.begin(),
-                 [](double x) { return static_cast<float>(x); });
-  float* inputs[] = {singleIn_.data()};
-  float* outputs[] = {singleOut_.data()};
-  effect_.AttachInputs(0, 1, inputs, frames);
-  effect_.AttachOutputs(0, 1, outputs);
+  float* inputs[2] = {};
+  float* outputs[2] = {};
+  for (int c = 0; c < channels_; ++c) {
+    std::transform(in[c], in[c] + frames, singleIn_[c].begin(),
+                   [](double x) { return static_cast<float>(x); });
+    inputs[c] = singleIn_[c].data();
+    outputs[c] = singleOut_[c].data();
+  }
+  effect_.AttachInputs(0, channels_, inputs, frames);
+  effect_.AttachOutputs(0, channels_, outputs);
   effect_.ProcessSingleBlock(frames);
-  std::copy(singleOut_.begin(), singleOut_.begin() + frames, out);
+  for (int c = 0; c < channels_; ++c)
+    std::copy(singleOut_[c].begin(), singleOut_[c].begin() + frames, out[c]);
 }
 
 }  // namespace VelmoraRender

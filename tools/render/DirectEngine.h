@@ -32,19 +32,23 @@ public:
   // Blocks longer than the prepared size are handed over in pieces of that size.
   // Throws std::logic_error before a successful Prepare.
   void Process(const double* in, double* out, int frames) override;
+  // 1 or 2: the effect's mono or stereo layout (SetChannelLayout), made at once.
+  bool SetChannelCount(int channels) override;
+  void ProcessChannels(const double* const* in, double* const* out, int frames) override;
   // The effect's own editor, painted whole, as its screen shows it.
   bool PaintEditor(EditorPicture& picture) override;
 
   const Velmora& Effect() const { return effect_; }
 
 private:
-  void ProcessPiece(const double* in, double* out, int frames);
+  void ProcessPiece(const double* const* in, double* const* out, int frames);
 
   Velmora effect_;
   int maxBlockSize_ = 0;
+  int channels_ = 1;
   bool doublePrecision_ = true;
-  std::vector<float> singleIn_;
-  std::vector<float> singleOut_;
+  std::vector<float> singleIn_[2];
+  std::vector<float> singleOut_[2];
 };
 
 }  // namespace VelmoraRender

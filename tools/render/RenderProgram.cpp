@@ -31,17 +31,19 @@ void DescribeEngine(const RenderEngine& engine, std::ostream& out) {
 
 void RenderFile(RenderEngine& engine, const RenderOptions& options, int preset,
                 const std::vector<ParameterRamp>& parameters, std::ostream& out) {
-  const MonoAudio input = ReadMonoAudio(options.input);
+  const Audio input = ReadAudio(options.input);
   RenderSettings settings;
   settings.sampleRate = input.sampleRate;
   settings.blockSize = options.blockSize;
   settings.doublePrecision = options.precision == 64;
   settings.preset = preset;
   settings.parameters = parameters;
-  const std::vector<double> output = RenderSignal(engine, settings, input.samples);
-  WriteFloatWav(options.output, output, input.sampleRate, options.precision);
-  out << "wrote " << options.output << " (" << output.size() << " samples at " << input.sampleRate
-      << " Hz, " << options.precision << "-bit float"
+  // Each channel through its own line of the engine.
+  const std::vector<std::vector<double>> output = RenderChannels(engine, settings, input.channels);
+  WriteFloatWavChannels(options.output, output, input.sampleRate, options.precision);
+  out << "wrote " << options.output << " (" << output[0].size() << " samples"
+      << (output.size() == 2 ? " of two channels" : "") << " at " << input.sampleRate << " Hz, "
+      << options.precision << "-bit float"
       << (preset >= 0 ? ", preset " + Quoted(engine.PresetName(preset)) : "") << ")\n";
 }
 

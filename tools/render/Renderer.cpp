@@ -19,10 +19,14 @@ void SetParameter(RenderEngine& engine, const ParameterRamp& ramp, long long blo
                   Quoted(engine.ParameterName(ramp.index)));
 }
 
-void Render(RenderEngine& engine, const RenderSettings& settings, const std::vector<double>& input,
-            std::vector<double>& output) {
+void Render(RenderEngine& engine, const RenderSettings& settings,
+            const std::vector<std::vector<double>>& inputs,
+            std::vector<std::vector<double>>& outputs) {
   if (settings.blockSize < 1)
     throw Failure("block size must be at least 1");
+  const int channels = static_cast<int>(inputs.size());
+  if (!engine.SetChannelCount(channels))
+    throw Failure("the engine cannot render " + std::to_string(channels) + " channels");
   if (!engine.Prepare(settings.sampleRate, settings.blockSize, settings.doublePrecision))
     throw Failure("the engine cannot run at " + FormatNumber(settings.sampleRate) +
                   " Hz with blocks of " + std::to_string(settings.blockSize) +
@@ -30,7 +34,7 @@ void Render(RenderEngine& engine, const RenderSettings& settings, const std::vec
   if (settings.preset >= 0 && !engine.LoadPreset(settings.preset))
     throw Failure("the engine could not load preset " + Quoted(engine.PresetName(settings.preset)));
 
-  const long long frames = static_cast<long long>(input.size());
+  const long long frames = static_cast<long long>(inputs[0].size());
   const long long blocks = (frames + settings.blockSize - 1) / settings.blockSize;
   for (const auto& ramp : settings.parameters)
     SetParameter(engine, ramp, 0, blocks);
@@ -42,7 +46,17 @@ void Render(RenderEngine& engine, const RenderSettings& settings, const std::vec
           SetParameter(engine, ramp, block, blocks);
     const long long start = block * settings.blockSize;
     const int count = static_cast<int>(std::min<long long>(settings.blockSize, frames - start));
-    engine.Process(input.data() + start, output.data() + start, count);
+    if (channels == 1) {
+      engine.Process(inputs[0].data() + start, outputs[0].data() + start, count);
+      continue;
+    }
+    std::vector<const double*> in;
+    std::vector<double*> out;
+    for (int c = 0; c < channels; ++c) {
+      in.push_back(inputs[static_cast<size_t>(c)].data() + start);
+      out.push_back(outputs[static_cast<size_t>(c)].data() + start);
+    }
+    engine.ProcessChannels(in.data(), out.data(), count);
   }
 }
 
@@ -50,11 +64,23 @@ void Render(RenderEngine& engine, const RenderSettings& settings, const std::vec
 
 std::vector<double> RenderSignal(RenderEngine& engine, const RenderSettings& settings,
                                  const std::vector<double>& input) {
-  std::vector<double> output(input.size(), 0.0);
+  return RenderChannels(engine, settings, {input})[0];
+}
+
+std::vector<std::vector<double>> RenderChannels(RenderEngine& engine,
+                                                const RenderSettings& settings,
+                                                const std::vector<std::vector<double>>& inputs) {
+  if (inputs.empty())
+    throw Failure("nothing to render");
+  for (const auto& input : inputs)
+    if (input.size() != inputs[0].size())
+      throw Failure("the channels differ in length");
+  std::vector<std::vector<double>> outputs(inputs.size(),
+                                           std::vector<double>(inputs[0].size(), 0.0));
   // The engine is foreign code: whatever it throws ends this render as a reported failure.
   try {
-    Render(engine, settings, input, output);
-    return output;
+    Render(engine, settings, inputs, outputs);
+    return outputs;
   } catch (const RenderError&) {
     throw;
   } catch (const std::exception& e) {

@@ -19,5 +19,11 @@ struct RenderSettings {
 // has the input's length. Throws a failure RenderError when the engine refuses a step or throws.
 std::vector<double> RenderSignal(RenderEngine& engine, const RenderSettings& settings,
                                  const std::vector<double>& input);
+// The same for one signal per channel (all of one length), each channel through the engine's own
+// (SetChannelCount before Prepare). Throws a failure RenderError when the engine offers no such
+// channel count.
+std::vector<std::vector<double>> RenderChannels(RenderEngine& engine,
+                                                const RenderSettings& settings,
+                                                const std::vector<std::vector<double>>& inputs);
 
 }  // namespace VelmoraRender

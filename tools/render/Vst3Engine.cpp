@@ -30,7 +30,7 @@ constexpr int32 kSkippedFlags =
 
 Vst3Engine::Vst3Engine(const std::string& modulePath) : instance_(modulePath) {
   FindParameters();
-  SetUpBuses();
+  SetUpBuses(1);
   // Room for one queue per parameter and the program change; one point each (offset 0).
   changes_ = IPtr<host::ParameterChanges>::adopt(
       new host::ParameterChanges(static_cast<int32>(parameters_.size()) + 1, 1));
@@ -97,24 +97,26 @@ void Vst3Engine::FindPrograms(const ParameterInfo& programChange) {
   }
 }
 
-void Vst3Engine::SetUpBuses() {
+void Vst3Engine::SetUpBuses(int wanted) {
   IComponent& component = instance_.Component();
+  inputs_.channels.clear();
+  outputs_.channels.clear();
   const std::string what = "the plug-in " + Quoted(instance_.ClassName());
   const int32 ins = component.getBusCount(kAudio, kInput);
   const int32 outs = component.getBusCount(kAudio, kOutput);
   if (ins < 1 || outs < 1)
     throw Failure(what + " has no audio " + (ins < 1 ? "input" : "output") + " bus");
 
-  // Mono on the main buses, the others as the plug-in has them; the answer is only a wish; the
-  // buses say afterwards what was granted.
+  // Mono (or stereo) on the main buses, the others as the plug-in has them; the answer is only a
+  // wish; the buses say afterwards what was granted.
   std::vector<SpeakerArrangement> inArrangements(static_cast<size_t>(ins), 0);
   std::vector<SpeakerArrangement> outArrangements(static_cast<size_t>(outs), 0);
   for (int32 i = 0; i < ins; ++i)
     instance_.Processor().getBusArrangement(kInput, i, inArrangements[i]);
   for (int32 i = 0; i < outs; ++i)
     instance_.Processor().getBusArrangement(kOutput, i, outArrangements[i]);
-  inArrangements[0] = SpeakerArr::kMono;
-  outArrangements[0] = SpeakerArr::kMono;
+  inArrangements[0] = wanted == 2 ? SpeakerArr::kStereo : SpeakerArr::kMono;
+  outArrangements[0] = inArrangements[0];
   instance_.Processor().setBusArrangements(inArrangements.data(), ins, outArrangements.data(),
                                            outs);
 
@@ -132,6 +134,14 @@ void Vst3Engine::SetUpBuses() {
   };
   granted(kInput, ins, inputs_);
   granted(kOutput, outs, outputs_);
+  busChannels_ = wanted;
+}
+
+bool Vst3Engine::SetChannelCount(int channels) {
+  if (channels != 1 && channels != 2)
+    return false;
+  channels_ = channels;
+  return true;
 }
 
 void Vst3Engine::SizeBuffers(Buses& buses, int frames) {
@@ -169,6 +179,11 @@ bool Vst3Engine::Prepare(double sampleRate, int maxBlockSize, bool doublePrecisi
     return false;
   maxBlockSize_ = 0;  // not prepared until everything below has worked
   instance_.SetRunning(false);
+  if (channels_ != busChannels_)
+    SetUpBuses(channels_);
+  // A mono render takes channel 0 of whatever the plug-in grants; stereo needs both channels.
+  if (channels_ == 2 && (inputs_.channels[0] != 2 || outputs_.channels[0] != 2))
+    return false;
   ProcessSetup setup{kOffline, sampleSize, maxBlockSize, sampleRate};
   if (processor.setupProcessing(setup) != kResultOk)
     return false;
@@ -252,18 +267,30 @@ bool Vst3Engine::SetParameter(int index, double plainValue) {
 }
 
 void Vst3Engine::Process(const double* in, double* out, int frames) {
-  if (maxBlockSize_ < 1)
-    throw std::logic_error("the engine is not prepared");
-  for (int start = 0; start < frames; start += maxBlockSize_)
-    ProcessPiece(in + start, out + start, std::min(maxBlockSize_, frames - start));
+  const double* const ins[] = {in};
+  double* const outs[] = {out};
+  ProcessChannels(ins, outs, frames);
 }
 
-void Vst3Engine::ProcessPiece(const double* in, double* out, int frames) {
-  if (doublePrecision_)
-    std::copy(in, in + frames, inputs_.full[0].begin());
-  else
-    std::transform(in, in + frames, inputs_.single[0].begin(),
-                   [](double x) { return static_cast<float>(x); });
+void Vst3Engine::ProcessChannels(const double* const* in, double* const* out, int frames) {
+  if (maxBlockSize_ < 1)
+    throw std::logic_error("the engine is not prepared");
+  for (int start = 0; start < frames; start += maxBlockSize_) {
+    const double* ins[] = {in[0] + start, channels_ == 2 ? in[1] + start : nullptr};
+    double* outs[] = {out[0] + start, channels_ == 2 ? out[1] + start : nullptr};
+    ProcessPiece(ins, outs, std::min(maxBlockSize_, frames - start));
+  }
+}
+
+void Vst3Engine::ProcessPiece(const double* const* in, double* const* out, int frames) {
+  // The main buses' channels come first in each direction's arrays.
+  for (int c = 0; c < channels_; ++c) {
+    if (doublePrecision_)
+      std::copy(in[c], in[c] + frames, inputs_.full[static_cast<size_t>(c)].begin());
+    else
+      std::transform(in[c], in[c] + frames, inputs_.single[static_cast<size_t>(c)].begin(),
+                     [](double x) { return static_cast<float>(x); });
+  }
   data_.numSamples = frames;
   context_.continousTimeSamples = context_.projectTimeSamples;
   const tresult result = instance_.Processor().process(data_);
@@ -273,10 +300,13 @@ void Vst3Engine::ProcessPiece(const double* in, double* out, int frames) {
   context_.projectTimeSamples += frames;
   if (result != kResultOk)
     throw Failure("the plug-in " + Quoted(instance_.ClassName()) + " failed to process a block");
-  if (doublePrecision_)
-    std::copy(outputs_.full[0].begin(), outputs_.full[0].begin() + frames, out);
-  else
-    std::copy(outputs_.single[0].begin(), outputs_.single[0].begin() + frames, out);
+  for (int c = 0; c < channels_; ++c) {
+    const size_t k = static_cast<size_t>(c);
+    if (doublePrecision_)
+      std::copy(outputs_.full[k].begin(), outputs_.full[k].begin() + frames, out[c]);
+    else
+      std::copy(outputs_.single[k].begin(), outputs_.single[k].begin() + frames, out[c]);
+  }
 }
 
 }  // namespace VelmoraRender

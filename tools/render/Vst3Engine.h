@@ -12,9 +12,9 @@
 namespace VelmoraRender {
 
 // Any VST 3 effect module driven only through its binary interface, as a host drives it
-// (Vst3Instance makes the instance). Main audio buses 0 are asked for mono and activated; the
-// signal enters channel 0 of input bus 0 (every other input channel is silent) and leaves from
-// channel 0 of output bus 0. Prepare runs setupProcessing (offline, 32- or 64-bit) between
+// (Vst3Instance makes the instance). Main audio buses 0 are asked for mono (or stereo, see
+// SetChannelCount) and activated; the signal enters channel 0 (and 1) of input bus 0 (every other
+// input channel is silent) and leaves from the same channels of output bus 0. Prepare runs setupProcessing (offline, 32- or 64-bit) between
 // setActive/setProcessing off and on.
 //
 // Parameters are those of getParameterInfo but the program-change, bypass and read-only ones,
@@ -47,6 +47,11 @@ public:
   // Blocks longer than the prepared size go in pieces of that size. Throws std::logic_error before
   // a successful Prepare, a failure RenderError when process() does not answer kResultOk.
   void Process(const double* in, double* out, int frames) override;
+  // 1 or 2: the main buses are asked for mono or stereo at the next Prepare, which fails unless
+  // the plug-in grants exactly that many channels on both.
+  bool SetChannelCount(int channels) override;
+  // Channel c enters and leaves channel c of the main buses.
+  void ProcessChannels(const double* const* in, double* const* out, int frames) override;
 
   const std::string& PluginName() const { return instance_.ClassName(); }
   vst::ParamID ParameterId(int index) const;  // kNoParamId for an unknown index
@@ -71,9 +76,10 @@ private:
 
   void FindParameters();
   void FindPrograms(const vst::ParameterInfo& programChange);
-  void SetUpBuses();
+  // Asks for `channels` on the main buses and activates them; the channels granted are kept.
+  void SetUpBuses(int channels);
   void SizeBuffers(Buses& buses, int frames);
-  void ProcessPiece(const double* in, double* out, int frames);
+  void ProcessPiece(const double* const* in, double* const* out, int frames);
 
   Vst3Instance instance_;
   std::vector<Parameter> parameters_;
@@ -87,6 +93,8 @@ private:
   vst::ProcessContext context_{};
   vst::ProcessData data_{};
   int maxBlockSize_ = 0;
+  int channels_ = 1;     // asked for
+  int busChannels_ = 1;  // the main buses were set up for
   bool doublePrecision_ = false;
 };
 
