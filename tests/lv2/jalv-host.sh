@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The LV2 bundle in jalv, a second host, on a private JACK server with the dummy driver (no sound
 # card): the mono plug-in loads and runs as a JACK client, jalv's preset list holds the four
-# factory presets, and one picked from it sets the controls.
+# factory presets, and one picked from it sets the controls; the stereo one runs with two ports
+# each way and its four presets.
 #   jalv-host.sh BUNDLE.lv2
 # Exit 0: passed; 1: failed (the reason on stderr).
 set -euo pipefail
@@ -48,4 +49,15 @@ listed=$(sed -n 's/^\(> \)\?urn:velmora:mono:preset:[a-z_]* (\(.*\))$/\2/p' "$wo
 tail_controls=$(grep -E '^(> )?(delay|blend|feedforward|feedback|enabled) = ' "$work/jalv.log" | tail -n 5 | sed 's/^> //' | tr '\n' ' ')
 [ "$tail_controls" = "delay = 1.000000 blend = 10.000000 feedforward = 100.000000 feedback = -10.000000 enabled = 1.000000 " ] ||
   fail "after the preset, jalv's controls are: $tail_controls"
-echo "jalv-host: the plug-in ran in jalv as JACK client \"velmora\" and took \"All pass\" from jalv's four presets"
+# The stereo plug-in: a client with two ports each way.
+{
+  sleep 1.5
+  jack_lsp >"$work/stereo-ports"
+  echo presets
+  sleep 0.5
+} | timeout 20 jalv -x -n velmora-stereo urn:velmora:stereo >"$work/jalv.log" 2>&1 || true
+[ "$(grep -c '^velmora-stereo:' "$work/stereo-ports")" = 4 ] &&
+  grep -qx "velmora-stereo:in_l" "$work/stereo-ports" && grep -qx "velmora-stereo:out_r" "$work/stereo-ports" ||
+  fail "jalv's stereo client has other ports: $(tr '\n' ' ' <"$work/stereo-ports")"
+[ "$(grep -c 'urn:velmora:stereo:preset:' "$work/jalv.log")" = 4 ] || fail "jalv lists other stereo presets"
+echo "jalv-host: the plug-ins ran in jalv as JACK clients \"velmora\" and \"velmora-stereo\"; the mono one took \"All pass\" from jalv's four presets"
