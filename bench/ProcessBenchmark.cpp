@@ -7,9 +7,11 @@
 // whose audio thread already flushes subnormals (most do). A stereo bus each way runs against the
 // mono block and against two reference kernels, and the memory an instance holds is counted for
 // both layouts. After the usual report it prints the ratios, and the figures measured the same way
-// before the audio path was reworked.
+// before the audio path was reworked. The LV2 module of the same build runs too, loaded through
+// its descriptor: run() against process() at 32 bits and 512 frames, with no control change or
+// four per block.
 //
-//   bench_process [--module=PATH] [benchmark flags]
+//   bench_process [--module=PATH] [--lv2-module=PATH] [benchmark flags]
 #include "bench/RatioReporter.h"
 #include "bench/ReferenceKernel.h"
 #include "effect/Velmora.h"
@@ -24,10 +26,17 @@
 #include "tools/vst3host/StereoBlock.h"
 
 #include <benchmark/benchmark.h>
+#include <dlfcn.h>
+#include <lv2/atom/atom.h>
+#include <lv2/buf-size/buf-size.h>
+#include <lv2/core/lv2.h>
+#include <lv2/options/options.h>
+#include <lv2/urid/urid.h>
 #include <malloc.h>
 #include <xmmintrin.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -42,6 +51,7 @@ using namespace vst;
 namespace {
 
 std::string modulePath = VELMORA_BENCH_MODULE;
+std::string lv2ModulePath = VELMORA_BENCH_LV2_MODULE;
 constexpr int kLine = VelmoraConstants::kDelayLineLength;
 constexpr int kDelay = 44;  // 1 ms at 44100 Hz, the default
 const int kFrameCounts[] = {32, 64, 512, 4096};
@@ -195,6 +205,66 @@ void Process(benchmark::State& state, int frames, bool points, bool flushingHost
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations() * frames);
+}
+
+// URIs to numbers, as an LV2 host maps them.
+LV2_URID MapUri(LV2_URID_Map_Handle, const char* uri) {
+  static std::map<std::string, LV2_URID> ids;
+  return ids.emplace(uri, static_cast<LV2_URID>(ids.size() + 1)).first->second;
+}
+
+// The LV2 module's mono plug-in, instantiated at 44100 Hz with the block as its maximum, its
+// controls on the defaults (Delay 1 ms, the 44 samples of the process rows), run() on the same
+// host arrays as process(). With `changes`, every block moves the four controls to the values of
+// the next of 64 sets (as the points of the process rows do).
+void Lv2Run(benchmark::State& state, int frames, bool changes) {
+  void* library = dlopen(lv2ModulePath.c_str(), RTLD_NOW | RTLD_LOCAL);
+  using Entry = const LV2_Descriptor* (*)(uint32_t);
+  const auto entry = library ? reinterpret_cast<Entry>(dlsym(library, "lv2_descriptor")) : nullptr;
+  const LV2_Descriptor* descriptor = entry ? entry(0) : nullptr;
+  if (!descriptor) {
+    state.SkipWithError("no LV2 module");
+    return;
+  }
+  LV2_URID_Map map{nullptr, MapUri};
+  const int32_t maxBlock = frames;
+  const LV2_Options_Option options[] = {
+      {LV2_OPTIONS_INSTANCE, 0, MapUri(nullptr, LV2_BUF_SIZE__maxBlockLength), sizeof maxBlock,
+       MapUri(nullptr, LV2_ATOM__Int), &maxBlock},
+      {LV2_OPTIONS_INSTANCE, 0, 0, 0, 0, nullptr}};
+  const LV2_Feature mapFeature{LV2_URID__map, &map};
+  const LV2_Feature optionsFeature{LV2_OPTIONS__options, const_cast<LV2_Options_Option*>(options)};
+  const LV2_Feature* features[] = {&mapFeature, &optionsFeature, nullptr};
+  LV2_Handle plugin = descriptor->instantiate(descriptor, 44100.0, "", features);
+  HostArrays<float> arrays(frames, 3);
+  float controls[5] = {1.0f, 100.0f, 50.0f, 0.0f, 1.0f};
+  descriptor->connect_port(plugin, 0, arrays.in);
+  descriptor->connect_port(plugin, 1, arrays.out);
+  for (uint32_t i = 0; i < 5; ++i)
+    descriptor->connect_port(plugin, 2 + i, &controls[i]);
+  descriptor->activate(plugin);
+  // The plain values of the process rows' 64 sets of points.
+  std::vector<std::array<float, 4>> sets;
+  for (size_t set = 0; set < kPointSets; ++set) {
+    const double k = static_cast<double>(set);
+    const double n = 0.030002 + 0.0000025 * k;
+    sets.push_back({static_cast<float>(0.1 + 999.9 * n * n), static_cast<float>(100.0 - 0.01 * k),
+                    static_cast<float>(50.0 - 0.02 * k), static_cast<float>(0.018 * k)});
+  }
+  size_t k = 0;
+  for (auto _ : state) {
+    if (changes) {
+      std::copy(sets[k].begin(), sets[k].end(), controls);
+      k = k + 1 == kPointSets ? 0 : k + 1;
+    }
+    descriptor->run(plugin, static_cast<uint32_t>(frames));
+    benchmark::DoNotOptimize(arrays.out);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * frames);
+  descriptor->deactivate(plugin);
+  descriptor->cleanup(plugin);
+  dlclose(library);
 }
 
 // The silence after a burst through 90 % feedback, or the noise it follows, at 512 frames.
@@ -370,6 +440,8 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::strncmp(argv[i], "--module=", 9) == 0)
       modulePath = argv[i] + 9;
+    else if (std::strncmp(argv[i], "--lv2-module=", 13) == 0)
+      lv2ModulePath = argv[i] + 13;
     else
       argv[kept++] = argv[i];
   }
@@ -390,6 +462,10 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark(Name("ProcessBlock", 64, frames).c_str(),
                                  [=](benchmark::State& s) { ProcessBlock(s, frames); });
   }
+  benchmark::RegisterBenchmark(Name("lv2-run", 32, 512).c_str(),
+                               [](benchmark::State& s) { Lv2Run(s, 512, false); });
+  benchmark::RegisterBenchmark(Name("lv2-run+4controls", 32, 512).c_str(),
+                               [](benchmark::State& s) { Lv2Run(s, 512, true); });
   benchmark::RegisterBenchmark("host-queue-reads/4points", HostQueueReads);
   benchmark::RegisterBenchmark("tail/32-bit/noise",
                                [](benchmark::State& s) { Tail<float>(s, false); });
@@ -471,6 +547,19 @@ int main(int argc, char** argv) {
         "\nheap held per instance, set up and active: mono %.1f KiB, stereo %.1f KiB "
         "(a line of %d doubles is %.1f KiB)\n",
         mono / 1024.0, stereo / 1024.0, kLine, kLine * sizeof(double) / 1024.0);
+  {
+    const double run = t(Name("lv2-run", 32, 512));
+    const double process = t(Name("process", 32, 512));
+    const double runChanges = t(Name("lv2-run+4controls", 32, 512));
+    const double processPoints = t(Name("process+4points", 32, 512));
+    if (run > 0.0 && process > 0.0) {
+      std::printf("\n%9s %7s %11s %13s %9s %15s %15s %9s\n", "LV2", "frames", "run() ns",
+                  "process() ns", "ratio", "+4 controls ns", "+4 points ns", "ratio");
+      std::printf("%9s %7d %11.1f %13.1f %9.2f %15.1f %15.1f %9.2f\n", "32-bit", 512, run, process,
+                  run / process, runChanges, processPoints,
+                  processPoints > 0.0 ? runChanges / processPoints : 0.0);
+    }
+  }
   std::printf("\nbefore the rework, for comparison:%s", kEarlierFigures);
   return 0;
 }

@@ -54,3 +54,25 @@ function(velmora_vst3_module target)
       LIBRARY_OUTPUT_DIRECTORY "${bundle}/Contents/x86_64-linux" VELMORA_MODULE_PATH "${bundle}")
   endif()
 endfunction()
+
+# velmora_lv2_module(TARGET NAME <name> DESTINATION <bundle dir> SOURCES ... LIBS ...
+#                    [EXTRA_EXPORTS symbol...])
+# An LV2 module <bundle dir>/<name>.so exporting only lv2_descriptor and lv2ui_descriptor (and
+# EXTRA_EXPORTS), every other symbol local (version script). Target property
+# VELMORA_BUNDLE_PATH: the bundle folder.
+function(velmora_lv2_module target)
+  cmake_parse_arguments(M "" "NAME;DESTINATION" "SOURCES;LIBS;EXTRA_EXPORTS" ${ARGN})
+  add_library(${target} MODULE ${M_SOURCES})
+  target_link_libraries(${target} PRIVATE ${M_LIBS})
+  set(exports lv2_descriptor lv2ui_descriptor ${M_EXTRA_EXPORTS})
+  list(JOIN exports ";\n    " lines)
+  set(map "${CMAKE_CURRENT_BINARY_DIR}/${target}.map")
+  file(CONFIGURE OUTPUT "${map}" CONTENT "{\n  global:\n    ${lines};\n  local:\n    *;\n};\n" @ONLY)
+  target_link_options(${target} PRIVATE "-Wl,--version-script=${map}")
+  if(NOT VELMORA_SANITIZE)
+    target_link_options(${target} PRIVATE -Wl,--no-undefined)
+  endif()
+  set_target_properties(${target} PROPERTIES PREFIX "" OUTPUT_NAME "${M_NAME}" SUFFIX ".so"
+    LIBRARY_OUTPUT_DIRECTORY "${M_DESTINATION}" CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON LINK_DEPENDS "${map}" VELMORA_BUNDLE_PATH "${M_DESTINATION}")
+endfunction()

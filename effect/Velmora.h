@@ -3,11 +3,17 @@
 #include "dsp/InPointerFilter.h"
 #include "dsp/OutPointerFilter.h"
 #include "dsp/UniversalFixedDelayLineFilter.h"
-#include "vst3/IEffectVST3.h"
 
-// The class Velmora derives from: the VST 3 binding, which takes the plug-in base's
-// constructor arguments.
+// The class Velmora derives from: the host binding of the build target (the VST 3 module's, or
+// the LV2 module's where VELMORA_LV2 is defined), which takes the plug-in base's constructor
+// arguments.
+#ifdef VELMORA_LV2
+#include "lv2/IEffectLV2.h"
+using VelmoraBase = IEffectLV2;
+#else
+#include "vst3/IEffectVST3.h"
 using VelmoraBase = IEffectVST3;
+#endif
 
 // The delay effect: a delay line whose parameters "Delay", "Blend", "Feedforward" and
 // "Feedback" make it a plain delay, an FIR comb, an IIR comb or an all-pass filter.

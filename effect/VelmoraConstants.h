@@ -25,7 +25,26 @@ constexpr int32_t kVendorId = FourCharCode("Vexo");
 constexpr int kLatency = 0;
 constexpr bool kAcceptsMidi = false;
 constexpr bool kMultiOutputLayout = false;
+#ifdef VELMORA_LV2
+constexpr int kBindingKind = kLv2BindingKind;
+#else
 constexpr int kBindingKind = kVst3BindingKind;
+#endif
+
+// The LV2 plug-ins of the bundle Velmora.lv2, one per channel layout, with their user
+// interfaces (names of the project's own namespace); the bundle holds those whose layout
+// kChannelText accepts. The binary holds them all.
+struct Lv2PluginDefinition {
+  int channels;
+  const char* uri;
+  const char* uiUri;
+  const char* name;
+};
+constexpr Lv2PluginDefinition kLv2Plugins[] = {
+    {1, "urn:velmora:mono", "urn:velmora:mono:ui", "Velmora"},
+    {2, "urn:velmora:stereo", "urn:velmora:stereo:ui", "Velmora Stereo"},
+};
+constexpr const char* kLv2Binary = "Velmora.so";
 
 // The line holds delays of 0 .. kDelayLineLength - 1 samples.
 constexpr int32_t kDelayLineLength = 192000;

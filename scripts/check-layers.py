@@ -20,10 +20,11 @@ ALLOWED = {
     "platform/vst3sdk": ["platform/vst3sdk"],
     "platform/kit": ["platform/kit"],
     "vst3": ["vst3", "framework", "platform/vst3sdk"],
+    "lv2": ["lv2", "framework"],  # and Debian's LV2 headers, <lv2/...>
     "graphics": ["graphics", "framework", "platform/kit"],
     "resources": ["resources", "platform/kit"],
-    "effect": ["effect", "vst3", "graphics", "framework", "dsp", "resources"],
-    "module": ["module", "effect", "vst3", "platform/vst3sdk"],
+    "effect": ["effect", "vst3", "lv2", "graphics", "framework", "dsp", "resources"],
+    "module": ["module", "effect", "vst3", "lv2", "platform/vst3sdk"],
 }
 for layer, folders in ALLOWED.items():
     folders.append("platform/target")
@@ -71,7 +72,9 @@ def main():
                         quote, name = match.groups()
                         is_ours = name.split("/")[0] in ours
                         if quote == "<":
-                            if is_ours and "/" in name:
+                            # <lv2/...> names Debian's LV2 headers beside our lv2/ folder: only a
+                            # file that exists in our tree is ours.
+                            if is_ours and "/" in name and os.path.exists(os.path.join(tree, name)):
                                 faults.append(f"{path}:{number}: our own \"{name}\" is included with quotes")
                             homes = WINDOW_SYSTEM.get(name.lower())
                             if layer and homes and not within(path, homes):

@@ -233,6 +233,10 @@ bundle=$home/.vst3/Velmora.vst3
 [ -f "$bundle/Contents/x86_64-linux/Velmora.so" ] ||
   fail "no bundle in ~$user/.vst3 after the main job (expected ~/.vst3/Velmora.vst3/Contents/x86_64-linux/Velmora.so)"
 [ "$(ls -A "$home/.vst3")" = Velmora.vst3 ] || fail "~$user/.vst3 holds more than the bundle: $(ls -A "$home/.vst3")"
+for f in Velmora.so manifest.ttl Velmora.ttl presets.ttl; do
+  [ -s "$home/.lv2/Velmora.lv2/$f" ] || fail "no $f in ~$user/.lv2/Velmora.lv2 after the main job"
+done
+[ "$(ls -A "$home/.lv2")" = Velmora.lv2 ] || fail "~$user/.lv2 holds more than the bundle: $(ls -A "$home/.lv2")"
 out=$home/velmora/out
 wavs=() plots=()
 for preset in FIR-comb-filter IIR-comb-filter All-pass Delay; do
@@ -258,7 +262,7 @@ for p in libxcb-xtest0-dev xvfb googletest wine64 ardour; do
 done
 [ -d "$home/velmora/build/main" ] && [ "$(ls "$home/velmora/build")" = main ] ||
   fail "the main job built elsewhere than build/main: $(ls "$home/velmora/build")"
-echo "fresh: main job passed in $((SECONDS - started)) s: ~$user/.vst3/Velmora.vst3, 4 presets' WAVs and plots in out/"
+echo "fresh: main job passed in $((SECONDS - started)) s: ~$user/.vst3/Velmora.vst3, ~$user/.lv2/Velmora.lv2, 4 presets' WAVs and plots in out/"
 
 # --- The Debian package, when the commit makes one (its version is the commit's project version).
 version=$(git show "$commit:CMakeLists.txt" | sed -n 's/^project(Velmora VERSION \([0-9.]*\).*/\1/p')

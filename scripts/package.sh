@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the release packages of the checked-out commit into dist/:
 #
-#   velmora_<version>_amd64.deb          /usr/lib/vst3/Velmora.vst3, /usr/bin/velmora-render
+#   velmora_<version>_amd64.deb          /usr/lib/vst3/Velmora.vst3, /usr/lib/lv2/Velmora.lv2,
+#                                        /usr/bin/velmora-render
 #   Velmora-<version>-win64-setup.exe    installs the bundle into %CommonProgramFiles%\VST3
 #   Velmora-<version>-linux-x86_64.tar.gz  the bundle and install.sh (for ~/.vst3)
 #   Velmora-<version>-win64.zip          the bundle
@@ -125,11 +126,12 @@ Recommends: gnuplot-nox | gnuplot
 Section: sound
 Priority: optional
 Homepage: https://www.nordwend.example
-Description: delay, comb and all-pass filter effect (VST 3 plug-in)
- Velmora is a VST 3 audio effect: one delay line whose four parameters
+Description: delay, comb and all-pass filter effect (VST 3 and LV2 plug-in)
+ Velmora is a VST 3 and LV2 audio effect: one delay line whose four parameters
  (Delay, Blend, Feedforward and Feedback) make it a plain delay, an FIR comb,
  an IIR comb or an all-pass filter, with four factory presets and its own
- editor. The bundle is installed in /usr/lib/vst3, where Linux hosts look.
+ editor. The bundles are installed in /usr/lib/vst3 and /usr/lib/lv2, where
+ Linux hosts look.
  .
  velmora-render renders sound files, and the presets' impulse and magnitude
  responses, through the installed plug-in.

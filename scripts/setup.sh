@@ -26,12 +26,15 @@ build=(
   libpng-dev zlib1g-dev libfreetype-dev libfontconfig-dev fontconfig fonts-dejavu-core
   libsndfile1-dev gnuplot-nox
   libxcb1-dev  # the Linux editor window
+  lv2-dev  # the LV2 binding's headers and the specification's descriptions
 )
 test=(
   googletest libgtest-dev libbenchmark-dev clang-format python3
   libxcb-xtest0-dev xvfb  # the Linux editor tests: a private X screen, input through XTest
   openbox  # and the same tests under a window manager, as users run X11
   locales  # the decimal-comma locale below
+  liblilv-dev lilv-utils sordi  # the LV2 tests' host library, lv2_validate and its sord_validate
+  jalv jackd2  # jalv, a second LV2 host, on JACK's dummy driver
 )
 windows=(
   g++-mingw-w64-x86-64 libz-mingw-w64-dev binutils-mingw-w64-x86-64
@@ -42,6 +45,7 @@ windows=(
 )
 host=(
   ardour ardour-lv2-plugins
+  lilv-utils jalv jackd2  # the LV2 bundle in hosts beside Ardour
   xvfb xdotool x11-utils imagemagick  # the editor in Ardour's window, used and pictured
 )
 fuzz=(

@@ -70,28 +70,32 @@ stage_asan() { test_preset asan; }
 stage_tsan() { test_preset tsan; }
 
 stage_install() {
-  # What scripts/main.sh does to ~/.vst3, into a scratch folder over an older copy that holds a
-  # file the new bundle has not: the whole bundle is replaced, and nothing else is left in the
-  # folder (a host scans it recursively) or beside it.
+  # What scripts/main.sh does to ~/.vst3 and ~/.lv2, into a scratch folder over an older copy that
+  # holds a file the new bundle has not: the whole bundle is replaced, and nothing else is left in
+  # the folder (a host scans it recursively) or beside it.
   build_preset native >/dev/null
-  local built=build/test/native/Velmora.vst3
-  local install_root
-  install_root=$(mktemp -d)
-  local install_dir=$install_root/.vst3
-  mkdir -p "$install_dir/Velmora.vst3/Contents" && touch "$install_dir/Velmora.vst3/Contents/stale"
-  bash scripts/install-vst3.sh "$built" "$install_dir"
-  local installed=$install_dir/Velmora.vst3/Contents/x86_64-linux/Velmora.so
-  if [ -e "$install_dir/Velmora.vst3/Contents/stale" ] ||
-     ! cmp -s "$built/Contents/x86_64-linux/Velmora.so" "$installed"; then
-    echo "test: the install step did not replace the bundle in $install_dir" >&2
-    exit 1
-  fi
-  if [ "$(ls -A "$install_dir")" != Velmora.vst3 ] || [ "$(ls -A "$install_root")" != .vst3 ]; then
-    echo "test: the install step left more than the bundle:" >&2
-    ls -AR "$install_root" >&2
-    exit 1
-  fi
-  rm -rf "$install_root"
+  local bundle
+  for bundle in Velmora.vst3/Contents/x86_64-linux/Velmora.so Velmora.lv2/Velmora.so; do
+    local name=${bundle%%/*}
+    local folder=.${name##*.}
+    local built=build/test/native/$name
+    local install_root
+    install_root=$(mktemp -d)
+    local install_dir=$install_root/$folder
+    mkdir -p "$install_dir/$name/Contents" && touch "$install_dir/$name/Contents/stale"
+    bash scripts/install-vst3.sh "$built" "$install_dir"
+    if [ -e "$install_dir/$name/Contents/stale" ] ||
+       ! cmp -s "build/test/native/$bundle" "$install_dir/$bundle"; then
+      echo "test: the install step did not replace the bundle in $install_dir" >&2
+      exit 1
+    fi
+    if [ "$(ls -A "$install_dir")" != "$name" ] || [ "$(ls -A "$install_root")" != "$folder" ]; then
+      echo "test: the install step left more than the bundle:" >&2
+      ls -AR "$install_root" >&2
+      exit 1
+    fi
+    rm -rf "$install_root"
+  done
 }
 
 # Windows that tests open need a display; one virtual screen serves the stage.
@@ -188,6 +192,12 @@ drwxr-xr-x root/root ./usr/
 drwxr-xr-x root/root ./usr/bin/
 -rwxr-xr-x root/root ./usr/bin/velmora-render
 drwxr-xr-x root/root ./usr/lib/
+drwxr-xr-x root/root ./usr/lib/lv2/
+drwxr-xr-x root/root ./usr/lib/lv2/Velmora.lv2/
+-rw-r--r-- root/root ./usr/lib/lv2/Velmora.lv2/Velmora.so
+-rw-r--r-- root/root ./usr/lib/lv2/Velmora.lv2/Velmora.ttl
+-rw-r--r-- root/root ./usr/lib/lv2/Velmora.lv2/manifest.ttl
+-rw-r--r-- root/root ./usr/lib/lv2/Velmora.lv2/presets.ttl
 drwxr-xr-x root/root ./usr/lib/vst3/
 drwxr-xr-x root/root ./usr/lib/vst3/Velmora.vst3/
 drwxr-xr-x root/root ./usr/lib/vst3/Velmora.vst3/Contents/

@@ -1,5 +1,7 @@
 // Velmora in a real host: Debian's Ardour 7 scans the built Linux bundle with its own scanner and
-// renders through it headless (luasession, the "None (Dummy)" backend, 32-bit float, in place).
+// renders through it headless (luasession, the "None (Dummy)" backend, 32-bit float, in place);
+// it also finds the LV2 bundle's plug-ins and renders through the LV2 plug-in what it renders
+// through the VST 3 one.
 #include "tests/host/ArdourWorkspace.h"
 #include "tests/host/HostProcess.h"
 
@@ -10,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <iostream>
@@ -63,14 +66,19 @@ std::string Reports(const std::string& log) {
   return reports;
 }
 
-// One headless session: its rate, its channels, its one job (see ardour-render.lua) and what came
-// of it. Ardour 7.3's exporter corrupts its heap now and then, with its own plug-ins too (about
-// one session in ten exporting once, more than half of those exporting six times): every job has
-// a session of its own, they all run at once, and RunLua runs a crashed one again.
+// One headless session: its rate, its one job (see ardour-render.lua) and what came of it. Ardour
+// 7.3's exporter corrupts its heap now and then, with its own plug-ins too (about one session in
+// ten exporting once, more than half of those exporting six times): every job has a session of
+// its own, they all run at once, and RunLua runs a crashed one again.
+constexpr const char* kVst3 = "VST3:Velmora";
+constexpr const char* kLv2Mono = "LV2:urn:velmora:mono";
+constexpr const char* kLv2Stereo = "LV2:urn:velmora:stereo";
+
 struct Session {
+  std::string plugin;  // see ardour-render.lua
   int rate = 0;
-  std::string job;
   int channels = 1;
+  std::string job;
   std::string folder;
   int status = -1;
   std::string reports;
@@ -89,7 +97,25 @@ struct Session {
 };
 
 // The jobs of the 48 kHz sessions, in order.
-enum Job48 { kDefaults, kPreset0, kPreset1, kPreset2, kPreset3, kTenMilliseconds, kJobs48 };
+enum Job48 {
+  kDefaults,
+  kPreset0,
+  kPreset1,
+  kPreset2,
+  kPreset3,
+  kTenMilliseconds,
+  kReloaded,  // "Delay" 10 ms and "Feedback" 45 %, then the session saved and loaded again
+  kJobs48
+};
+
+Session MakeSession(const char* plugin, int rate, const std::string& job, int channels = 1) {
+  Session session;
+  session.plugin = plugin;
+  session.rate = rate;
+  session.job = job;
+  session.channels = channels;
+  return session;
+}
 
 // The signals of the sessions: an impulse on the left (the mono sessions' one channel), a
 // different one on the right.
@@ -106,7 +132,7 @@ std::vector<double> Input(int channel) {
 class Ardour : public ::testing::Test {
 protected:
   static void SetUpTestSuite() {
-    workspace_ = std::make_unique<ArdourWorkspace>(VELMORA_BUNDLE);
+    workspace_ = std::make_unique<ArdourWorkspace>(VELMORA_BUNDLE, VELMORA_LV2_BUNDLE);
     cache_ = workspace_->Scan();
     if (cache_.empty())
       return;
@@ -114,17 +140,15 @@ protected:
     for (const auto& preset : kPresets)
       jobs48.push_back(std::string("preset=") + preset.name);
     jobs48.push_back(std::string("preset=") + kPresets[0].name + "|Delay=10");
-    const auto add = [](int rate, const std::string& job, int channels) {
-      Session session;
-      session.rate = rate;
-      session.job = job;
-      session.channels = channels;
-      sessions_.push_back(session);
-    };
-    for (const std::string& job : jobs48)
-      add(48000, job, 1);
-    add(96000, "-", 1);
-    add(48000, "-", 2);  // a stereo track into the stereo master
+    jobs48.push_back("Delay=10|Feedback=45|reload");
+    // The 48 kHz jobs through the VST 3 plug-in and through the LV2 one.
+    for (const char* plugin : {kVst3, kLv2Mono})
+      for (const std::string& job : jobs48)
+        sessions_.push_back(MakeSession(plugin, 48000, job));
+    sessions_.push_back(MakeSession(kVst3, 96000, "-"));
+    // A stereo track into the stereo master, through the VST 3 plug-in and the LV2 stereo one.
+    sessions_.push_back(MakeSession(kVst3, 48000, "-", 2));
+    sessions_.push_back(MakeSession(kLv2Stereo, 48000, "-", 2));
     std::vector<std::thread> running;
     for (size_t k = 0; k < sessions_.size(); ++k) {
       Session& session = sessions_[k];
@@ -134,9 +158,14 @@ protected:
         VelmoraRender::WriteFloatWav(session.folder + "/input-" + std::to_string(c) + ".wav",
                                      Input(c), session.rate, 32);
       running.emplace_back([&session] {
-        const std::vector<std::string> args = {
-            session.folder, std::to_string(session.rate),     "1024",     std::to_string(kFrames),
-            kExportPreset,  std::to_string(session.channels), session.job};
+        const std::vector<std::string> args = {session.folder,
+                                               std::to_string(session.rate),
+                                               "1024",
+                                               std::to_string(kFrames),
+                                               kExportPreset,
+                                               session.plugin,
+                                               std::to_string(session.channels),
+                                               session.job};
         const std::string log = session.folder + "/ardour.log";
         session.status = workspace_->RunLua(
             VELMORA_ARDOUR_SCRIPT, args, VELMORA_ARDOUR_EXPORT_FORMATS, session.folder + "/config",
@@ -150,12 +179,13 @@ protected:
   }
   static void TearDownTestSuite() { workspace_.reset(); }
 
-  // The session of job `job` at `rate` with `channels`, which must have run.
-  static const Session& At(int rate, size_t job = 0, int channels = 1) {
+  // The session of job `job` at `rate` through `plugin` with `channels`, which must have run.
+  static const Session& At(int rate, size_t job = 0, const std::string& plugin = kVst3,
+                           int channels = 1) {
     for (const Session& s : sessions_) {
-      if (s.rate == rate && s.channels == channels && job-- == 0) {
-        EXPECT_EQ(s.status, 0) << "luasession failed at " << rate << " Hz (" << s.job
-                               << "); its log:\n"
+      if (s.rate == rate && s.plugin == plugin && s.channels == channels && job-- == 0) {
+        EXPECT_EQ(s.status, 0) << "luasession failed for " << plugin << " at " << rate << " Hz ("
+                               << s.job << "); its log:\n"
                                << s.log;
         return s;
       }
@@ -229,6 +259,18 @@ TEST_F(Ardour, TheDefaultsEchoOneMillisecondLaterAtEveryRate) {
   }
 }
 
+// The report lines of a kind ("PRESET", "FOUND"), without it, sorted.
+std::vector<std::string> Reported(const Session& session, const std::string& kind) {
+  std::vector<std::string> found;
+  std::istringstream reports(session.reports);
+  const std::string prefix = "  " + kind + " ";
+  for (std::string line; std::getline(reports, line);)
+    if (line.rfind(prefix, 0) == 0)
+      found.push_back(line.substr(prefix.size()));
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
 // Ardour's preset list holds the four factory presets by name, and each, picked from that list
 // as a user picks it, renders exactly what the effect itself renders for it.
 TEST_F(Ardour, ListsTheFactoryPresetsAndRendersEachExactly) {
@@ -242,6 +284,12 @@ TEST_F(Ardour, ListsTheFactoryPresetsAndRendersEachExactly) {
   for (const auto& preset : kPresets)
     expectedList += std::string(preset.name) + "\n";
   EXPECT_EQ(listed, expectedList);
+  // The LV2 plug-in's list, as the bundle describes it (in another order).
+  std::vector<std::string> names;
+  for (const auto& preset : kPresets)
+    names.push_back(preset.name);
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(Reported(At(48000, 0, kLv2Mono), "PRESET"), names);
 
   std::vector<double> impulse(kFrames, 0.0);
   impulse[0] = 1.0;
@@ -274,14 +322,62 @@ TEST_F(Ardour, TenMillisecondsSetThroughArdourAre480Samples) {
 TEST_F(Ardour, APresetChosenInArdourShowsItsValuesInArdoursControls) {
   ASSERT_FALSE(cache_.empty()) << "no scan, so Ardour cannot see the plug-in";
   const char* labels[] = {"Delay", "Blend", "Feedforward", "Feedback"};
-  for (int k = 0; k < 4; ++k) {
-    SCOPED_TRACE(kPresets[k].name);
-    const Session& session = At(48000, kPreset0 + static_cast<size_t>(k));
+  for (int n = 0; n < 8; ++n) {
+    const int k = n % 4;
+    const char* plugin = n < 4 ? kVst3 : kLv2Mono;
+    SCOPED_TRACE(std::string(plugin) + ", " + kPresets[k].name);
+    const Session& session = At(48000, kPreset0 + static_cast<size_t>(k), plugin);
     const double values[] = {kPresets[k].delay, kPresets[k].blend, kPresets[k].feedforward,
                              kPresets[k].feedback};
     for (int i = 0; i < 4; ++i)  // Ardour keeps a control's position in single precision
       EXPECT_NEAR(session.Value(labels[i]), values[i], 1e-4) << labels[i] << "\n"
                                                              << session.reports;
+  }
+}
+
+// Ardour finds the LV2 bundle's plug-ins (mono, and stereo with two channels each way) beside
+// the VST 3 one.
+TEST_F(Ardour, FindsTheLv2PluginsOfTheBundle) {
+  const std::vector<std::string> found = Reported(At(48000, 0, kLv2Mono), "FOUND");
+  for (const char* plugin : {"LV2 name=\"Velmora\" id=\"urn:velmora:mono\" in=1 out=1",
+                             "LV2 name=\"Velmora Stereo\" id=\"urn:velmora:stereo\" in=2 out=2"}) {
+    EXPECT_NE(std::find(found.begin(), found.end(), plugin), found.end())
+        << plugin << "\nAmong what Ardour found:\n"
+        << At(48000, 0, kLv2Mono).reports;
+  }
+}
+
+// Every job rendered through the LV2 plug-in (the defaults, each preset picked from Ardour's list,
+// "Delay" set through Ardour, a reloaded session) is the VST 3 plug-in's render, bit for bit.
+TEST_F(Ardour, RendersThroughLv2WhatItRendersThroughVst3) {
+  ASSERT_FALSE(cache_.empty()) << "no scan, so Ardour cannot see the VST 3 plug-in";
+  std::cout << "Ardour reported for LV2:\n" << At(48000, 0, kLv2Mono).reports;
+  for (size_t job = 0; job < kJobs48; ++job) {
+    SCOPED_TRACE(At(48000, job).job);
+    EXPECT_EQ(Rendered(At(48000, job, kLv2Mono)), Rendered(At(48000, job)));
+  }
+}
+
+// A session saved and loaded again keeps the plug-in's setting: 10 ms and 45 % feedback.
+TEST_F(Ardour, AReloadedSessionKeepsTheSetting) {
+  std::vector<double> impulse(kFrames, 0.0);
+  impulse[0] = 1.0;
+  VelmoraRender::DirectEngine effect;
+  VelmoraRender::RenderSettings settings;
+  settings.sampleRate = 48000.0;
+  settings.blockSize = 1024;
+  settings.preset = 0;
+  settings.parameters = {{VelmoraConstants::kDelay, 10.0, 10.0},
+                         {VelmoraConstants::kFeedback, 45.0, 45.0}};
+  std::vector<double> expected = VelmoraRender::RenderSignal(effect, settings, impulse);
+  for (double& x : expected)
+    if (std::abs(x) < std::numeric_limits<float>::min())
+      x = 0.0;
+  for (const char* plugin : {kVst3, kLv2Mono}) {
+    SCOPED_TRACE(plugin);
+    const Session& session = At(48000, kReloaded, plugin);
+    EXPECT_NE(session.reports.find("RELOADED"), std::string::npos) << session.reports;
+    EXPECT_EQ(Rendered(session), expected);
   }
 }
 
@@ -304,7 +400,7 @@ std::vector<double> AsArdourRenders(const std::vector<double>& input) {
 // channel, rather than one in the stereo layout.
 TEST_F(Ardour, AStereoTrackRendersEachChannelThroughItsOwnLine) {
   ASSERT_FALSE(cache_.empty()) << "no scan, so Ardour cannot see the plug-in";
-  const Session& session = At(48000, 0, 2);
+  const Session& session = At(48000, 0, kVst3, 2);
   std::cout << "Ardour reported on the stereo track:\n" << session.reports;
   EXPECT_NE(session.reports.find("  INSERT count=2 in=2 out=2 natural_in=1 natural_out=1\n"),
             std::string::npos)
@@ -318,6 +414,20 @@ TEST_F(Ardour, AStereoTrackRendersEachChannelThroughItsOwnLine) {
   EXPECT_EQ(out.channels[1][348], -0.25);  // the right's
   EXPECT_EQ(out.channels[0][348], 0.0);
   EXPECT_EQ(out.channels[1][48], 0.0);
+}
+
+// On a stereo track the LV2 stereo plug-in is one instance of two channels each way (where the
+// VST 3 one runs twice, once per channel), and renders what the VST 3 session renders.
+TEST_F(Ardour, TheLv2StereoPluginRendersTheStereoTrackAsVst3Does) {
+  ASSERT_FALSE(cache_.empty()) << "no scan, so Ardour cannot see the VST 3 plug-in";
+  const Session& lv2 = At(48000, 0, kLv2Stereo, 2);
+  EXPECT_NE(lv2.reports.find("  INSERT count=1 in=2 out=2 natural_in=2 natural_out=2\n"),
+            std::string::npos)
+      << lv2.reports;
+  const VelmoraRender::Audio ours = VelmoraRender::ReadAudio(lv2.Output());
+  const VelmoraRender::Audio reference = VelmoraRender::ReadAudio(At(48000, 0, kVst3, 2).Output());
+  ASSERT_EQ(ours.channels.size(), 2u);
+  EXPECT_EQ(ours.channels, reference.channels);
 }
 
 }  // namespace

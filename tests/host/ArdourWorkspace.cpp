@@ -28,27 +28,37 @@ std::string ReadLog(const std::string& path) {
 
 }  // namespace
 
-ArdourWorkspace::ArdourWorkspace(const std::string& bundle) {
+namespace {
+
+// A copy of `source` in `folder`, dated back: Ardour takes a scan for stale unless the module is
+// older than the cache, in whole seconds; a module copied or built this very second would be
+// ignored.
+std::string CopyBundle(const std::string& source, const std::string& folder) {
+  const fs::path from = fs::path(source).lexically_normal();
+  const std::string name = (from.has_filename() ? from : from.parent_path()).filename().string();
+  const std::string copy = folder + "/" + name;
+  std::error_code error;
+  fs::copy(from, copy, fs::copy_options::recursive, error);
+  if (error)
+    throw std::runtime_error("cannot copy " + source + ": " + error.message());
+  const auto past = fs::file_time_type::clock::now() - std::chrono::seconds(10);
+  for (const auto& entry : fs::recursive_directory_iterator(copy))
+    fs::last_write_time(entry.path(), past);
+  return copy;
+}
+
+}  // namespace
+
+ArdourWorkspace::ArdourWorkspace(const std::string& bundle, const std::string& lv2Bundle) {
   std::string pattern = (fs::temp_directory_path() / "velmora-ardour-XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr)
     throw std::runtime_error("cannot make a temporary folder");
   path_ = pattern;
-  for (const char* folder : {"config/ardour7", "cache/ardour7", "vst3"})
+  for (const char* folder : {"config/ardour7", "cache/ardour7", "vst3", "lv2"})
     fs::create_directories(File(folder));
-
-  const fs::path source = fs::path(bundle).lexically_normal();
-  const std::string name =
-      (source.has_filename() ? source : source.parent_path()).filename().string();
-  bundle_ = File("vst3/" + name);
-  std::error_code error;
-  fs::copy(source, bundle_, fs::copy_options::recursive, error);
-  if (error)
-    throw std::runtime_error("cannot copy " + bundle + ": " + error.message());
-  // Ardour takes a scan for stale unless the module is older than the cache, in whole seconds;
-  // a module copied or built this very second would be ignored.
-  const auto past = fs::file_time_type::clock::now() - std::chrono::seconds(10);
-  for (const auto& entry : fs::recursive_directory_iterator(bundle_))
-    fs::last_write_time(entry.path(), past);
+  bundle_ = CopyBundle(bundle, File("vst3"));
+  if (!lv2Bundle.empty())
+    CopyBundle(lv2Bundle, File("lv2"));
 }
 
 ArdourWorkspace::~ArdourWorkspace() {
@@ -58,7 +68,8 @@ ArdourWorkspace::~ArdourWorkspace() {
 
 std::vector<std::string> ArdourWorkspace::Environment(const std::string& configFolder) const {
   return {"XDG_CONFIG_HOME=" + configFolder, "XDG_CACHE_HOME=" + File("cache"),
-          "VST3_PATH=" + File("vst3"), std::string("LD_LIBRARY_PATH=") + kArdourLibraries};
+          "VST3_PATH=" + File("vst3"), "LV2_PATH=" + File("lv2") + ":/usr/lib/lv2",
+          std::string("LD_LIBRARY_PATH=") + kArdourLibraries};
 }
 
 std::string ArdourWorkspace::Scan() const {

@@ -4,14 +4,15 @@
 
 namespace VelmoraHostTest {
 
-// A private place to run Debian's Ardour 7 headless against one VST 3 bundle: a temporary folder
-// with Ardour's own configuration and cache folders (so ~/.config and ~/.cache are neither read
-// nor written) and a copy of the bundle in a folder of its own, which is all Ardour's VST 3 search
-// path holds. Removed with everything in it when destroyed.
+// A private place to run Debian's Ardour 7 headless against one VST 3 bundle and, if given, one
+// LV2 bundle: a temporary folder with Ardour's own configuration and cache folders (so ~/.config
+// and ~/.cache are neither read nor written) and a copy of each bundle in a folder of its own,
+// which is all Ardour's VST 3 search path holds, and what its LV2 search path holds before the
+// system's LV2 folder. Removed with everything in it when destroyed.
 class ArdourWorkspace {
 public:
   // Throws std::runtime_error when the folder or the copy cannot be made.
-  explicit ArdourWorkspace(const std::string& bundle);
+  explicit ArdourWorkspace(const std::string& bundle, const std::string& lv2Bundle = "");
   ~ArdourWorkspace();
   ArdourWorkspace(const ArdourWorkspace&) = delete;
   ArdourWorkspace& operator=(const ArdourWorkspace&) = delete;

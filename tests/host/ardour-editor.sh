@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Velmora's own editor in Debian's Ardour 7, used as a user would, on a private Xvfb screen:
-#   ardour-editor.sh BUNDLE.vst3 VELMORA-RENDER OUT_DIR
+#   ardour-editor.sh BUNDLE.vst3|BUNDLE.lv2 VELMORA-RENDER OUT_DIR
 # Ardour opens the plug-in's window at start (the session stores it as open), the editor's X11
 # window appears inside it, a knob is dragged up and another down with the mouse, a value is
 # typed into the read-out; the editor's pixels must then equal the render tool's headless
+# (for an LV2 bundle, its mono plug-in with its own X11 user interface)
 # snapshot of the same settings. Writes OUT_DIR/ardour-screen.png (the whole screen) and
 # OUT_DIR/ardour-editor.png (the editor's window). Exit 0: passed; 1: failed (the reason on
 # stderr); 77: Ardour, Xvfb, xdotool or imagemagick missing (skipped).
@@ -50,6 +51,11 @@ export XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/run"
 export GTK_PATH=/etc/ardour7:/usr/lib/ardour7 LD_LIBRARY_PATH=/usr/lib/ardour7
 export ARDOUR_DATA_PATH=/usr/share/ardour7 ARDOUR_CONFIG_PATH=/etc/ardour7
 export ARDOUR_DLL_PATH=/usr/lib/ardour7 ARDOUR_SELF=ardour VST3_PATH="$work/plugs"
+export LV2_PATH="$work/plugs:/usr/lib/lv2"
+case "$bundle" in
+  *.lv2) plugin_type=LV2 plugin_name=urn:velmora:mono ;;
+  *) plugin_type=VST3 plugin_name=Velmora ;;
+esac
 
 Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
 pids+=($!)
@@ -59,10 +65,12 @@ export DISPLAY=":$(cat "$work/display")"
 cp -r "$bundle" "$work/plugs/"
 # Ardour ignores a module written in the same second as its scan result: date the copy back.
 find "$work/plugs" -exec touch -d "-10 seconds" {} +
-/usr/lib/ardour7/ardour-vst3-scanner -f -v "$work/plugs/$(basename "$bundle")" >"$work/scan.log" 2>&1 || true
-ls "$work/cache/ardour7/vst/"*.v3i >/dev/null 2>&1 || fail "Ardour's scanner refused the bundle"
+if [ $plugin_type = VST3 ]; then
+  /usr/lib/ardour7/ardour-vst3-scanner -f -v "$work/plugs/$(basename "$bundle")" >"$work/scan.log" 2>&1 || true
+  ls "$work/cache/ardour7/vst/"*.v3i >/dev/null 2>&1 || fail "Ardour's scanner refused the bundle"
+fi
 
-ardour7-lua "$here/ardour-editor-session.lua" "$work/session" >"$work/session.log" 2>&1 || true
+ardour7-lua "$here/ardour-editor-session.lua" "$work/session" $plugin_type $plugin_name >"$work/session.log" 2>&1 || true
 ids=$(sed -n 's/^VELMORA-SESSION route=\([0-9]*\) proc=\([0-9]*\)$/\1-\2/p' "$work/session.log")
 [ -n "$ids" ] && [ -f "$work/session/editor.ardour" ] || { cat "$work/session.log" >&2; fail "no session"; }
 # Ardour reopens at start every plug-in window its session stores as open; custom-ui asks for

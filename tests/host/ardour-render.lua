@@ -1,24 +1,29 @@
 -- Renders one mono or stereo signal through Velmora in a headless Ardour session (luasession, the
 -- "None (Dummy)" backend), once per job, each into its own float WAV.
 --
---   luasession ardour-render.lua FOLDER RATE BLOCK FRAMES EXPORT_PRESET CHANNELS JOB...
+--   luasession ardour-render.lua FOLDER RATE BLOCK FRAMES EXPORT_PRESET PLUGIN CHANNELS JOB...
 --
--- CHANNELS is 1 (a mono track into a mono master) or 2 (a stereo track into the stereo master).
+-- PLUGIN is TYPE:NAME, "VST3:Velmora" or "LV2:urn:velmora:mono" (an LV2 plug-in by its URI);
+-- every plug-in Ardour finds whose name or URI starts with "Velmora" or "urn:velmora:" is
+-- reported ("FOUND TYPE name=... id=..."). CHANNELS is 1 (a mono track into a mono master) or
+-- 2 (a stereo track into the stereo master).
 -- FOLDER holds input-C.wav (mono float) for each channel C from 0; the session is made in
 -- FOLDER/session and job k is exported to FOLDER/out-k.wav (one channel per track channel). The
 -- insert Ardour made is reported once ("INSERT count=... in=... out=..."): how many instances
 -- of the plug-in it runs and the streams in and out of the insert and of each instance. A JOB is "-" (the plug-in as it is) or fields joined by "|":
 -- "preset=NAME" selects that preset as a user does, from Ardour's preset list, and "NAME=VALUE"
--- sets a parameter to a plain value through Ardour, in that order. Ardour's preset list is
+-- sets a parameter to a plain value through Ardour, and "reload" saves the session, closes it and
+-- loads it again, taking the plug-in as the session brought it back, in that order. Ardour's preset list is
 -- reported once ("PRESET name"), and after each job the values of Ardour's controls
 -- ("VALUE k LABEL=VALUE"). Every report line starts with "VELMORA "; any failure ends the script
 -- with error(), so luasession exits non-zero. Ardour 7.3 corrupts its heap now and then when one
 -- session exports more than once (also with its own plug-ins): give it one job per session.
 
 local folder, rate, block, frames, exportPreset = arg[1], tonumber(arg[2]), tonumber(arg[3]), tonumber(arg[4]), arg[5]
-local channels = tonumber(arg[6])
+local pluginType, pluginName = (arg[6] or ""):match("^(%u+%d?):(.+)$")
+local channels = tonumber(arg[7])
 local jobs = {}
-for i = 7, #arg do table.insert(jobs, arg[i]) end
+for i = 8, #arg do table.insert(jobs, arg[i]) end
 
 local function report(...)
   io.stdout:write("VELMORA " .. string.format(...) .. "\n")
@@ -30,9 +35,11 @@ local function fail(...)
   error(string.format(...), 0)
 end
 
-if not (folder and rate and block and frames and exportPreset and (channels == 1 or channels == 2) and #jobs > 0) then
-  fail("usage: ardour-render.lua FOLDER RATE BLOCK FRAMES EXPORT_PRESET CHANNELS JOB...")
+local types = { VST3 = ARDOUR.PluginType.VST3, LV2 = ARDOUR.PluginType.LV2 }
+if not (folder and rate and block and frames and exportPreset and types[pluginType] and (channels == 1 or channels == 2) and #jobs > 0) then
+  fail("usage: ardour-render.lua FOLDER RATE BLOCK FRAMES EXPORT_PRESET VST3|LV2:NAME CHANNELS JOB...")
 end
+local kind = types[pluginType]
 
 local name = "session"
 local sessionFolder = folder .. "/" .. name
@@ -55,8 +62,15 @@ AudioEngine:set_backend("None (Dummy)", "", "")
 if AudioEngine:set_buffer_size(block) ~= 0 then fail("the backend refused blocks of %d", block) end
 if AudioEngine:set_sample_rate(rate) ~= 0 then fail("the backend refused %d Hz", rate) end
 if AudioEngine:start(false) ~= 0 then fail("the backend did not start") end
-if ARDOUR.LuaAPI.new_plugin_info("Velmora", ARDOUR.PluginType.VST3):isnil() then
-  fail("Ardour knows no VST 3 plug-in \"Velmora\" (scan cache or VST3_PATH)")
+for info in ARDOUR.LuaAPI.list_plugins():iter() do
+  if info.name:find("^Velmora") or info.unique_id:find("^urn:velmora:") then
+    local typeName = info.type == ARDOUR.PluginType.LV2 and "LV2" or info.type == ARDOUR.PluginType.VST3 and "VST3" or "other"
+    report("FOUND %s name=%q id=%q in=%d out=%d", typeName, info.name, info.unique_id,
+           info.n_inputs:n_audio(), info.n_outputs:n_audio())
+  end
+end
+if ARDOUR.LuaAPI.new_plugin_info(pluginName, kind):isnil() then
+  fail("Ardour knows no %s plug-in %q (scan cache, VST3_PATH or LV2_PATH)", pluginType, pluginName)
 end
 
 -- A session of one track into a master of as many channels, with nothing between them that could
@@ -150,10 +164,12 @@ end
 addInputRegion()
 
 if not load_session(sessionFolder, name) then fail("cannot load the session again") end
-local track
-for route in Session:get_routes():iter() do
-  if route:name() == "track" then track = route:to_track() end
+local function findTrack()
+  for route in Session:get_routes():iter() do
+    if route:name() == "track" then return route:to_track() end
+  end
 end
+local track = findTrack()
 if not track or track:playlist():n_regions() ~= 1 then fail("the track did not get the input region") end
 -- What was saved is what plays: a track that does not reach the master exports silence.
 for c = 0, channels - 1 do
@@ -163,8 +179,8 @@ for c = 0, channels - 1 do
   if track:input():audio(c):connected() then fail("the track's input is connected to the backend") end
 end
 
-local processor = ARDOUR.LuaAPI.new_plugin(Session, "Velmora", ARDOUR.PluginType.VST3, "")
-if processor:isnil() then fail("Ardour could not instantiate Velmora") end
+local processor = ARDOUR.LuaAPI.new_plugin(Session, pluginName, kind, "")
+if processor:isnil() then fail("Ardour could not instantiate %s", pluginName) end
 if track:add_processor_by_index(processor, 0, nil, true) ~= 0 then fail("the track refused the plug-in") end
 local insert = processor:to_insert()
 local plugin = insert:plugin(0)
@@ -193,18 +209,42 @@ local function split(text)
 end
 
 -- The preset list as Ardour's preset menu shows it, entry by entry: Ardour names a VST 3
--- factory preset "VST3-P:<class ID>:<4-digit program number>" (luasession cannot list them).
-for k = 0, 9999 do
-  local record = plugin:preset_by_uri(string.format("VST3-P:%s:%04d", plugin:unique_id(), k))
-  if not (record and record.valid) then break end
-  report("PRESET %s", record.label)
+-- factory preset "VST3-P:<class ID>:<4-digit program number>" (luasession cannot list them);
+-- an LV2 plug-in's presets are on its plug-in information, as the bundle describes them.
+if kind == ARDOUR.PluginType.VST3 then
+  for k = 0, 9999 do
+    local record = plugin:preset_by_uri(string.format("VST3-P:%s:%04d", plugin:unique_id(), k))
+    if not (record and record.valid) then break end
+    report("PRESET %s", record.label)
+  end
+else
+  for record in plugin:get_info():get_presets(false):iter() do
+    report("PRESET %s", record.label)
+  end
+end
+
+-- The session saved, closed and loaded again; the plug-in is the one the session brought back.
+local function reload()
+  processor, plugin, track = nil, nil, nil
+  Session:save_state("", false, false, false, false, false)
+  collectgarbage()
+  collectgarbage()
+  close_session()
+  if not load_session(sessionFolder, name) then fail("cannot load the saved session") end
+  track = findTrack() or fail("the reloaded session has no track")
+  processor = track:nth_plugin(0)
+  if processor:isnil() then fail("the reloaded track holds no plug-in") end
+  plugin = processor:to_insert():plugin(0)
+  report("RELOADED %q", plugin:name())
 end
 
 local function applyJob(job)
   if job == "-" then return end
   for _, field in ipairs(split(job)) do
     local label, value = field:match("^(.-)=(.*)$")
-    if label == "preset" then
+    if field == "reload" then
+      reload()
+    elseif label == "preset" then
       local record = plugin:preset_by_label(value)
       if not (record and record.valid) then fail("no preset %q in Ardour's preset list", value) end
       if not plugin:load_preset(record) then fail("Ardour could not load preset %q", value) end
