@@ -94,7 +94,7 @@ protected:
     for (int i = 0; i < 4; ++i)
       EXPECT_TRUE(effect.SetParameter(i, values[i]));
     VelmoraRender::EditorPicture picture;
-    EXPECT_TRUE(effect.PaintEditor(picture));
+    EXPECT_TRUE(effect.PaintEditor(picture, 100));  // at scale 1, as the UI opens
     for (uint32_t& p : picture.pixels)
       p &= 0xFFFFFF;
     return picture.pixels;
