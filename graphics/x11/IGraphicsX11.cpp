@@ -88,6 +88,9 @@ struct IGraphicsX11::Window {
   xcb_window_t parent = XCB_NONE;
   int parentWidth = 0;  // the host's window, as last seen
   int parentHeight = 0;
+  // The request that last sized the window: its size notices that came before it are stale.
+  uint32_t resizeSequence = 0;
+  bool resized = false;
   bool grabbed = false;  // an open entry box holds the pointer and the keyboard
   int grabTries = 0;     // ticks left to try the grabs again (a press's grab may hold them)
   IRectangle exposed;
@@ -288,7 +291,14 @@ void IGraphicsX11::HandleEvent(const void* raw) {
       // beyond the editor; the scale changes only when the host asks (onSize).
       const auto* e = static_cast<const xcb_configure_notify_event_t*>(raw);
       if (e->window == window->id) {
-        FillToSize(e->width, e->height);  // a host that sizes the editor's window itself
+        // A host that sizes the editor's window itself. Notices of the window's own sizes asked
+        // before the last are passed over: following one would ask for that older size again,
+        // whose notice then comes after the newer one's, and so on without end, the events
+        // never running out for the host's loop to get its turn (nor the editor's timer).
+        const auto sinceResize =
+            static_cast<int32_t>(generic->full_sequence - window->resizeSequence);
+        if (!window->resized || sinceResize >= 0)
+          FillToSize(e->width, e->height);
         break;
       }
       if (e->window != window->parent ||
@@ -498,8 +508,11 @@ void IGraphicsX11::ResizeEditor(int newWidth, int newHeight) {
   if (!window)
     return;
   const uint32_t size[] = {static_cast<uint32_t>(newWidth), static_cast<uint32_t>(newHeight)};
-  xcb_configure_window(window->connection, window->id,
-                       XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, size);
+  window->resizeSequence =
+      xcb_configure_window(window->connection, window->id,
+                           XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, size)
+          .sequence;
+  window->resized = true;
   xcb_flush(window->connection);
 }
 

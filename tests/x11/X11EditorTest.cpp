@@ -23,6 +23,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <thread>
@@ -266,6 +268,35 @@ TEST_F(X11Editor, HostsThatSizeDestroyOrGiveNoWindow) {
   EXPECT_EQ(plugin->view->attached(nullptr, "X11EmbedWindowID"), kResultFalse);
   EXPECT_EQ(loop->Registrations(), registrations);
   Attach();
+}
+
+// A host that sizes its window twice before the editor reads its events (one embedding at
+// its natural size, then at the host's width): the editor follows the last size and its loop
+// returns, so the timer ticks again and a typed value is committed by Return.
+TEST_F(X11Editor, TwoHostSizesInARowLeaveTheLoopAndTheEntryWorking) {
+  std::atomic<bool> done{false};
+  std::thread watchdog([&] {
+    for (int i = 0; i < 200 && !done; ++i)
+      std::this_thread::sleep_for(100ms);
+    if (!done) {
+      std::fprintf(stderr, "the editor's event loop did not return after two host sizes\n");
+      std::_Exit(1);
+    }
+  });
+  window->Resize(window->Id(), 300, 200);
+  window->Resize(window->Id(), 392, 100);
+  Settle();
+  done = true;
+  watchdog.join();
+  EXPECT_EQ(window->Pixels(EditorWindow(), 0, 0, 392, 100).size(), 392u * 100u);
+  EXPECT_TRUE(window->Pixels(EditorWindow(), 0, 0, 393, 100).empty());
+  EXPECT_TRUE(window->Pixels(EditorWindow(), 0, 0, 392, 101).empty());
+  OpenEntry();
+  ASSERT_TRUE(window->TypeText("9.5"));
+  ASSERT_TRUE(window->TypeKeysym(kReturn));
+  Settle();
+  EXPECT_FALSE(editor->IsTextEntryOpen());
+  EXPECT_EQ(DelayText(), "9.5");
 }
 
 TEST_F(X11Editor, ShowsTheSnapshotAtTheDefaultsAndAfterEachPreset) {
