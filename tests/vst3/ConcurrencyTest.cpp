@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 using namespace vst;
@@ -23,6 +24,7 @@ public:
   void ParameterChanged(int index) override {
     TestPlugin::ParameterChanged(index);
     ++changes;
+    applied.fetch_add(1);
     lastValue = GetParameter(index)->GetValue();
   }
   void ProcessBlock(double** inputs, double** outputs, int frames) override {
@@ -32,6 +34,9 @@ public:
   }
   long changes = 0;
   double lastValue = 0.0;
+  // The same count for the test's thread to watch while blocks run; `changes` stays plain, so
+  // the sanitizer still sees every unlocked touch of the processing state.
+  std::atomic<long> applied{0};
 };
 
 TEST(Concurrency, BlocksEditorChangesAndStateTransfersExcludeEachOther) {
@@ -67,9 +72,24 @@ TEST(Concurrency, BlocksEditorChangesAndStateTransfersExcludeEachOther) {
     }
   });
 
-  // Runs until both sides have done plenty of work, so they really overlap.
+  // Runs until every side has done plenty of work, so they really overlap. The audio path only
+  // tries the locks: a host change waits for a block that finds the model free, and editor
+  // changes between two blocks reach the effect as one. On a loaded machine this thread may be
+  // descheduled holding the model while the audio thread runs hundreds of blocks that apply
+  // nothing, so the loop waits for the changes themselves, within a generous limit.
   auto state = IPtr<host::MemoryStream>::adopt(new host::MemoryStream);
-  for (int i = 0; i < 2000 || blocks.load() < 200 || reads.load() < 200; ++i) {
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  const auto enough = [&] {
+    return blocks.load() >= 200 && reads.load() >= 200 && plugin->applied.load() >= 200;
+  };
+  for (int i = 0; i < 2000 || !enough(); ++i) {
+    if (std::chrono::steady_clock::now() > limit) {
+      stop.store(true);
+      audio.join();
+      reader.join();
+      FAIL() << "within 60 s: " << blocks.load() << " blocks, " << reads.load() << " reads, "
+             << plugin->applied.load() << " changes applied";
+    }
     plugin->SetParameterFromEditor(i % 4, (i % 100) / 100.0);
     state->assign(nullptr, 0);
     ASSERT_EQ(plugin->getState(state.get()), kResultOk);
@@ -85,7 +105,8 @@ TEST(Concurrency, BlocksEditorChangesAndStateTransfersExcludeEachOther) {
   EXPECT_EQ(failedBlocks.load(), 0);
   EXPECT_EQ(outOfRange.load(), 0) << "a query read a value no writer wrote";
   IEffectLock guard(*plugin);
-  EXPECT_GE(plugin->changes, 200);  // at least the host's change of every block
+  EXPECT_EQ(plugin->changes, plugin->applied.load());
+  EXPECT_GE(plugin->changes, 200);
   EXPECT_GE(plugin->blocks, 200);
 }
 

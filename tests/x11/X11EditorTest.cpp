@@ -347,9 +347,19 @@ TEST_F(X11Editor, WheelDoubleClickMiddleAndRightButtons) {
   Settle();
   EXPECT_NEAR(plugin->Normalized(kFeedback), before - 0.01, 1e-12);
 
-  // A double click puts the knob back to its default.
+  // A double click puts the knob back to its default. The second click follows once the first
+  // has reached the editor, as a user's does: a window manager that focuses on click holds the
+  // first press until it has focused the host's window, and openbox drops a second press that
+  // arrives in the same instant.
   const double defaultValue = plugin->Normalized(kFeedback) + 0.01;
+  handler->clearCalls();
   window->Click(1);
+  ASSERT_TRUE(loop->RunUntil(
+      [&] {
+        const auto calls = EditCalls(kFeedback);
+        return !calls.empty() && calls.back().kind == host::HandlerCall::EndEdit;
+      },
+      5s));
   window->Click(1);
   Settle();
   EXPECT_EQ(plugin->Normalized(kFeedback), defaultValue);
