@@ -84,18 +84,24 @@ protected:
     reference.terminate();
     return pixels;
   }
-  // The window is exactly width x height and shows the editor at percent, painted whole.
+  // The window is exactly width x height and shows the editor at percent, painted whole. The
+  // repaint after a new scale or size comes with the editor's timer ticks, which a loaded machine
+  // delays: the loop runs until the picture is complete, for five seconds at most.
   void ExpectShows(int width, int height, int percent, const char* what) {
-    Settle();
-    EXPECT_TRUE(window->Pixels(EditorWindow(), 0, 0, width + 1, height).empty()) << what;
-    const std::vector<uint32_t> shown = window->Pixels(EditorWindow(), 0, 0, width, height);
-    ASSERT_EQ(shown.size(), static_cast<size_t>(width) * height) << what;
     const std::vector<uint32_t> expected = Snapshot(percent);
-    ASSERT_EQ(expected.size(), shown.size()) << what;
-    long differing = 0;
-    for (size_t i = 0; i < shown.size(); ++i)
-      differing += shown[i] != expected[i];
-    EXPECT_EQ(differing, 0) << what;
+    long differing = -1;
+    for (int round = 0; round < 33 && differing != 0; ++round) {
+      Settle();
+      const std::vector<uint32_t> shown = window->Pixels(EditorWindow(), 0, 0, width, height);
+      if (shown.size() != expected.size())
+        continue;
+      differing = 0;
+      for (size_t i = 0; i < shown.size(); ++i)
+        differing += shown[i] != expected[i];
+    }
+    EXPECT_TRUE(window->Pixels(EditorWindow(), 0, 0, width + 1, height).empty()) << what;
+    EXPECT_EQ(expected.size(), static_cast<size_t>(width) * height) << what;
+    EXPECT_EQ(differing, 0) << what << " (-1: the window never had that size)";
   }
 
   IPtr<host::HostApplication> hostApp =
