@@ -4,8 +4,8 @@
 # build/main, so a developer's build/<preset> folders are left as they are), installs the Linux
 # bundles for the current user (Velmora.vst3 in ~/.vst3 and Velmora.lv2 in ~/.lv2, where hosts
 # look) and renders the four factory presets over a generated test signal and an impulse into
-# out/, with one plot per preset (through the built VST 3 bundle, as a host would). Arguments go to velmora-render. VELMORA_JOBS caps the build's
-# parallel jobs (default: every processor).
+# out/, with one plot per preset (through the built VST 3 bundle, as a host would). Arguments go
+# to velmora-render. VELMORA_JOBS caps the build's parallel jobs (default: every processor).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh build
