@@ -26,7 +26,7 @@ build=(
   libpng-dev zlib1g-dev libfreetype-dev libfontconfig-dev fontconfig fonts-dejavu-core
   libsndfile1-dev gnuplot-nox
   libxcb1-dev  # the Linux editor window
-  lv2-dev  # the LV2 binding's headers and the specification's descriptions
+  lv2-dev  # the LV2 binding's headers and the standard's vocabulary files
 )
 test=(
   googletest libgtest-dev libbenchmark-dev clang-format python3
