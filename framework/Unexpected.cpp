@@ -6,15 +6,24 @@
 #include <new>
 #include <stdexcept>
 
-void VelmoraStopOnUnexpected(const char* what, const char* file, int line) {
-  const char* detail = "not a std::exception";
+namespace {
+
+// What the exception being handled says of itself; called inside a handler only.
+const char* CurrentExceptionText() noexcept {
   try {
     throw;
   } catch (const std::exception& e) {
-    detail = e.what();
+    return e.what();
   } catch (...) {
+    return "not a std::exception";
   }
-  std::fprintf(stderr, "%s:%d: unexpected exception (%s): %s\n", file, line, detail, what);
+}
+
+}  // namespace
+
+void VelmoraStopOnUnexpected(const char* what, const char* file, int line) {
+  std::fprintf(stderr, "%s:%d: unexpected exception (%s): %s\n", file, line, CurrentExceptionText(),
+               what);
   std::abort();
 }
 
@@ -31,12 +40,6 @@ void VelmoraStopUnlessOutOfMemory(const char* what, const char* file, int line) 
 }
 
 void VelmoraReportSwallowed(const char* where) noexcept {
-  const char* detail = "not a std::exception";
-  try {
-    throw;
-  } catch (const std::exception& e) {
-    detail = e.what();
-  } catch (...) {
-  }
-  std::fprintf(stderr, "velmora: %s swallowed an exception: %s\n", where ? where : "?", detail);
+  std::fprintf(stderr, "velmora: %s swallowed an exception: %s\n", where ? where : "?",
+               CurrentExceptionText());
 }
